@@ -73,7 +73,7 @@ TEST(HostileInput, EveryTruncationPointGivesLinesThenAtMostOneError)
         ASSERT_FALSE(IsError(full.back())) << name;
         std::vector<int64_t> offsets;
         for (int32_t i = 0; i < state.IndexCount; ++i)
-            offsets.push_back(state.TapeIndex[static_cast<size_t>(i)].Offset);
+            offsets.push_back(int64_t{state.TapeIndex[static_cast<size_t>(i)].Offset});
 
         for (size_t cut = 0; cut < image.size(); ++cut) {
             SCOPED_TRACE(std::string(name) + " cut at " + std::to_string(cut));
