@@ -30,7 +30,9 @@ void TRecordLines::Grow()
 void TRecordLines::AddText(std::string_view text, int64_t object)
 {
     FTexts.emplace_back(std::string(text), object);
-    AddEntryLine(Code(KindText, static_cast<uint32_t>(FTexts.size() - 1)));
+    if (FCount == FCodes.Length())
+        Grow();
+    FCodes[FCount++] = Code(KindText, static_cast<uint32_t>(FTexts.size() - 1));
 }
 
 int64_t TRecordLines::Object(int32_t i) const

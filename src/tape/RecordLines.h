@@ -32,7 +32,9 @@ public:
     // Adds the line of index element Count(), whose fields are already set.
     void AddEntryLine(uint32_t code)
     {
-        if (FCount == FCodes.Length())
+        // One slot always stays free, so the line reporting a failed growth
+        // (out of memory) fits without growing.
+        if (FCount + 1 >= FCodes.Length())
             Grow();
         FCodes[FCount++] = code;
     }

@@ -121,7 +121,9 @@ void Builder::WriteTo(const std::string &path) const
 void WriteFile(const std::string &path, const Bytes &bytes)
 {
     FILE *file = std::fopen(path.c_str(), "wb");
-    if (!file || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size() || std::fclose(file) != 0)
+    // An empty vector's data() may be null, which fwrite must not get.
+    if (!file || (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) ||
+        std::fclose(file) != 0)
         throw std::runtime_error("cannot write " + path);
 }
 

@@ -46,7 +46,7 @@ TEST(ScanTapeEntry, SimhExampleLinesAndIndex)
         const TTapeIndex &e = scan.Entry(i);
         EXPECT_EQ(e.FileNo, files[i]) << i;
         EXPECT_EQ(e.RecordNo, records[i]) << i;
-        EXPECT_EQ(e.Offset, offsets[i]) << i;
+        EXPECT_EQ(int64_t{e.Offset}, offsets[i]) << i;
         EXPECT_EQ(scan.state->Lines.Object(i), offsets[i]) << i;
         EXPECT_EQ(e.ItemId, i);
         EXPECT_EQ(e.RootRecord, i);
@@ -75,7 +75,7 @@ TEST(ScanTapeEntry, AwsExampleLinesAndOffsets)
     EXPECT_EQ(scan.Lines(), expected);
     const int64_t offsets[] = {0, 65541, 131082, 131188, 131194};
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(scan.Entry(i).Offset, offsets[i]);
+        EXPECT_EQ(int64_t{scan.Entry(i).Offset}, offsets[i]);
 }
 
 TEST(ScanTapeEntry, AwsFlagsAndKinds)
@@ -100,7 +100,7 @@ TEST(ScanTapeEntry, AwsFlagsAndKinds)
     EXPECT_FALSE(scan.Entry(4).Compressed || scan.Entry(4).ZLib);
     EXPECT_TRUE(scan.Entry(5).EndOfMedium);
     EXPECT_EQ(scan.Entry(5).FileNo, 2);
-    EXPECT_EQ(scan.Entry(6).Offset, scan.Entry(5).Offset + 8);
+    EXPECT_EQ(int64_t{scan.Entry(6).Offset}, scan.Entry(5).Offset + 8);
 }
 
 TEST(ScanTapeEntry, BlockErrorStopsTheScan)
@@ -306,7 +306,7 @@ TEST(OpenAndScanImage, EntriesBeyondFourGiB)
     TScanHooks hooks;
     OpenAndScanImage(state, path, hooks);
     ASSERT_EQ(state.IndexCount, records + 1);
-    EXPECT_EQ(state.TapeIndex[records].Offset, at);
+    EXPECT_EQ(int64_t{state.TapeIndex[records].Offset}, at);
     EXPECT_EQ(state.Lines.Object(records), at);
     EXPECT_EQ(state.Lines.Line(records), " B...260 F...1 R...261 L.80");
     EXPECT_EQ(state.Lines.Line(0), " B.....0 F...1 R.....1 L.16777215");
