@@ -3,7 +3,7 @@
 // the exception dialog); anything else escaping, a sanitizer report or a
 // broken invariant is a crash.
 
-#include "DumpRecord.h"
+#include "DumpBuilder.h"
 #include "MemoryImage.h"
 #include "TapeScan.h"
 

@@ -1,6 +1,7 @@
 // Inputs a user can hand the open command that are no honest tape image:
 // images cut anywhere, special files, and a huge image of zeros.
 
+#include "DumpBuilder.h"
 #include "TapeImageBuilder.h"
 #include "TapeScan.h"
 
@@ -175,4 +176,28 @@ TEST(HostileInput, SixGiBOfZerosEndsWithOutOfMemoryUnderAnyLimit)
         EXPECT_EQ(state.Lines.Line(count - 2),
                   " B." + std::to_string(count - 2) + " F...1 R." + std::to_string(count - 1) + " Middle(0)");
     }
+}
+
+TEST(HostileInput, ImageThatShrinksBetweenScanAndDump)
+{
+    TempDir dir;
+    const std::string path = dir.File("shrinks.tap");
+    Builder().SimhRecord(Counting(80)).SimhRecord(Counting(200)).WriteTo(path);
+    TTapeState state;
+    ASSERT_EQ(ScanLines(state, path).size(), 2u);
+    ASSERT_EQ(::truncate(path.c_str(), 100), 0); // the second record is cut after the scan
+
+    std::vector<unsigned char> record(RecordBufferSize), decompressed(DecompressBufferSize);
+    TTextLines lines;
+    TViewFlags flags;
+    ASSERT_TRUE(ViewDefaults(TapeTypeSIMH, flags));
+    EXPECT_EQ(BuildDump(state, 0, flags, record.data(), decompressed.data(), lines), TDumpOutcome::Done);
+    try {
+        BuildDump(state, 1, flags, record.data(), decompressed.data(), lines);
+        FAIL() << "the cut record was dumped";
+    } catch (const EInOutError &error) {
+        EXPECT_STREQ(error.what(), "Read past end of file");
+    }
+    EXPECT_EQ(lines.Count(), 8); // the block information stays
+    EXPECT_EQ(state.IndexCount, 2);
 }
