@@ -3,8 +3,11 @@
 #include "Application.h"
 
 #include <QKeyEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <algorithm>
+#include <climits>
 
 QColor ToQColor(TColor color)
 {
@@ -49,6 +52,14 @@ QVariant TLineModel::data(const QModelIndex &index, int role) const
     std::string text;
     FSource->LineText(index.row(), text);
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QModelIndex TLineModel::index(int row, int column, const QModelIndex &parent) const
+{
+    // Cheaper than the base's: no virtual count calls.
+    if (row < 0 || row >= FCount || column != 0 || parent.isValid())
+        return {};
+    return createIndex(row, 0);
 }
 
 void TLineModel::Reset()
@@ -113,22 +124,177 @@ class TDrawDelegate : public QStyledItemDelegate
 
     QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override
     {
-        // The view makes every row as wide as itself.
-        return QSize(1, FOwner->RowHeight());
+        return QSize(FOwner->viewport()->width(), FOwner->RowHeight());
     }
 
   private:
     TListBox *FOwner;
 };
 
-TListBox::TListBox(QWidget *parent) : QListView(parent), FModel(new TLineModel(this))
+TListBox::TListBox(QWidget *parent)
+    : QAbstractItemView(parent), FModel(new TLineModel(this)), FDelegate(new TDrawDelegate(this))
 {
     setModel(FModel);
-    setItemDelegate(new TDrawDelegate(this));
-    setUniformItemSizes(true);
+    setItemDelegate(FDelegate);
     setSelectionMode(SingleSelection);
     setEditTriggers(NoEditTriggers);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollMode(ScrollPerItem);
+}
+
+// Geometry: the vertical scroll bar's value is the top row; row r lies at
+// y = (r - top) * RowHeight() in the viewport.
+
+int32_t TListBox::TopRow() const
+{
+    return verticalScrollBar()->value();
+}
+
+int32_t TListBox::VisibleRows() const
+{
+    return std::max(1, viewport()->height() / RowHeight());
+}
+
+int32_t TListBox::RowAt(int y) const
+{
+    const int height = RowHeight();
+    const int rows = y >= 0 ? y / height : -((-y + height - 1) / height);
+    return TopRow() + rows;
+}
+
+QRect TListBox::visualRect(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return {};
+    const int64_t y = static_cast<int64_t>(index.row() - TopRow()) * RowHeight();
+    if (y < INT_MIN / 2 || y > INT_MAX / 2)
+        return {};
+    return QRect(0, static_cast<int>(y), viewport()->width(), RowHeight());
+}
+
+void TListBox::scrollTo(const QModelIndex &index, ScrollHint hint)
+{
+    if (!index.isValid())
+        return;
+    const int row = index.row(), top = TopRow(), visible = VisibleRows();
+    int newTop = top;
+    switch (hint) {
+    case PositionAtTop: newTop = row; break;
+    case PositionAtBottom: newTop = row - visible + 1; break;
+    case PositionAtCenter: newTop = row - visible / 2; break;
+    case EnsureVisible:
+        if (row < top)
+            newTop = row;
+        else if (row >= top + visible)
+            newTop = row - visible + 1;
+        break;
+    }
+    verticalScrollBar()->setValue(newTop);
+}
+
+QModelIndex TListBox::indexAt(const QPoint &point) const
+{
+    return FModel->index(RowAt(point.y()));
+}
+
+QModelIndex TListBox::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers)
+{
+    const int count = Count();
+    if (count == 0)
+        return {};
+    const QModelIndex current = currentIndex();
+    if (!current.isValid())
+        return FModel->index(0);
+    const int row = current.row(), page = std::max(1, VisibleRows() - 1);
+    int next = row;
+    switch (cursorAction) {
+    case MoveUp:
+    case MovePrevious: next = row - 1; break;
+    case MoveDown:
+    case MoveNext: next = row + 1; break;
+    case MovePageUp: next = row - page; break;
+    case MovePageDown: next = row + page; break;
+    case MoveHome: next = 0; break;
+    case MoveEnd: next = count - 1; break;
+    case MoveLeft:
+    case MoveRight: break;
+    }
+    return FModel->index(std::clamp(next, 0, count - 1));
+}
+
+int TListBox::verticalOffset() const
+{
+    // Only used to follow a mouse drag while the view scrolls; clamped for
+    // lists beyond the reach of int pixels.
+    const int64_t offset = static_cast<int64_t>(TopRow()) * RowHeight();
+    return static_cast<int>(std::min<int64_t>(offset, INT_MAX / 2));
+}
+
+void TListBox::setSelection(const QRect &rect, QItemSelectionModel::SelectionFlags command)
+{
+    const int count = Count();
+    if (count == 0)
+        return;
+    const QRect area = rect.normalized();
+    const int first = std::clamp(RowAt(area.top()), 0, count - 1);
+    const int last = std::clamp(RowAt(area.bottom()), 0, count - 1);
+    selectionModel()->select(QItemSelection(FModel->index(first), FModel->index(last)), command);
+}
+
+QRegion TListBox::visualRegionForSelection(const QItemSelection &selection) const
+{
+    QRegion region;
+    const int top = TopRow(), bottom = top + VisibleRows();
+    for (const QItemSelectionRange &range : selection) {
+        const int first = std::max(range.top(), top), last = std::min(range.bottom(), bottom);
+        if (first <= last)
+            region += visualRect(FModel->index(first)).united(visualRect(FModel->index(last)));
+    }
+    return region;
+}
+
+void TListBox::updateGeometries()
+{
+    QScrollBar *bar = verticalScrollBar();
+    const int visible = VisibleRows();
+    bar->setRange(0, std::max(0, Count() - visible));
+    bar->setPageStep(visible);
+    bar->setSingleStep(1);
+    QAbstractItemView::updateGeometries();
+}
+
+void TListBox::rowsInserted(const QModelIndex &parent, int start, int end)
+{
+    QAbstractItemView::rowsInserted(parent, start, end);
+    updateGeometries();
+    viewport()->update();
+}
+
+void TListBox::scrollContentsBy(int, int)
+{
+    // The scroll bar counts rows, not pixels: paint the rows anew.
+    viewport()->update();
+}
+
+void TListBox::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(viewport());
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QRect area = event->rect();
+    const int count = Count();
+    const int first = std::max(0, RowAt(area.top()));
+    const int last = std::min(count - 1, RowAt(area.bottom()));
+    for (int row = first; row <= last; ++row) {
+        const QModelIndex index = FModel->index(row);
+        option.rect = visualRect(index);
+        option.state = QStyle::State_Enabled;
+        if (selectionModel()->isSelected(index))
+            option.state |= QStyle::State_Selected;
+        if (index == currentIndex() && hasFocus())
+            option.state |= QStyle::State_HasFocus;
+        FDelegate->paint(&painter, option, index);
+    }
 }
 
 void TListBox::SetLines(const TLineSource *lines)
@@ -218,7 +384,8 @@ void TListBox::EndUpdate()
 void TListBox::SetItemHeight(int height)
 {
     FItemHeight = height;
-    doItemsLayout();
+    updateGeometries();
+    viewport()->update();
 }
 
 int TListBox::RowHeight() const
@@ -236,14 +403,14 @@ void TListBox::keyPressEvent(QKeyEvent *event)
 {
     // A list box's click also follows the selection moved by keyboard.
     const int32_t before = ItemIndex();
-    QListView::keyPressEvent(event);
+    QAbstractItemView::keyPressEvent(event);
     if (ItemIndex() != before)
         Click();
 }
 
 void TListBox::mouseReleaseEvent(QMouseEvent *event)
 {
-    QListView::mouseReleaseEvent(event);
+    QAbstractItemView::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton)
         Click();
 }
@@ -251,7 +418,9 @@ void TListBox::mouseReleaseEvent(QMouseEvent *event)
 void TListBox::changeEvent(QEvent *event)
 {
     // The row height follows the font.
-    if (event->type() == QEvent::FontChange)
-        doItemsLayout();
-    QListView::changeEvent(event);
+    QAbstractItemView::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        updateGeometries();
+        viewport()->update();
+    }
 }

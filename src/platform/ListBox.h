@@ -6,11 +6,15 @@
 // or, between BeginUpdate and EndUpdate, all at once with one model reset at
 // EndUpdate. The view asks only for the rows it paints, so ten million lines
 // cost the source's memory and no more.
+//
+// The view is a QAbstractItemView whose geometry is arithmetic (row = top
+// row + y / row height): QListView lays out every row after a reset, half a
+// second for ten million lines.
 
 #include "LineSource.h"
 
+#include <QAbstractItemView>
 #include <QAbstractListModel>
-#include <QListView>
 #include <QStyledItemDelegate>
 
 #include <cstdint>
@@ -49,6 +53,7 @@ class TLineModel : public QAbstractListModel
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
+    QModelIndex index(int row, int column = 0, const QModelIndex &parent = {}) const override;
 
     // Takes the source's count again with one reset.
     void Reset();
@@ -64,7 +69,7 @@ class TLineModel : public QAbstractListModel
     int FCount = 0;
 };
 
-class TListBox : public QListView
+class TListBox : public QAbstractItemView
 {
     Q_OBJECT
   public:
@@ -103,15 +108,35 @@ class TListBox : public QListView
     void SetItemHeight(int height);
     int RowHeight() const;
 
+    // The first row shown.
+    int32_t TopRow() const;
+    // The rows that fit whole in the view (at least 1).
+    int32_t VisibleRows() const;
+
     // The canvas of the row being drawn; valid only inside OnDrawItem.
     TCanvas &Canvas() const { return *FCanvas; }
 
     std::function<void()> OnClick;
     std::function<void(TListBox *control, int32_t index, const QRect &rect, bool selected)> OnDrawItem;
 
+    // Searching by typed letters would visit every line.
     void keyboardSearch(const QString &) override {}
 
+    QRect visualRect(const QModelIndex &index) const override;
+    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
+    QModelIndex indexAt(const QPoint &point) const override;
+
   protected:
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    int horizontalOffset() const override { return 0; }
+    int verticalOffset() const override;
+    bool isIndexHidden(const QModelIndex &) const override { return false; }
+    void setSelection(const QRect &rect, QItemSelectionModel::SelectionFlags command) override;
+    QRegion visualRegionForSelection(const QItemSelection &selection) const override;
+    void updateGeometries() override;
+    void rowsInserted(const QModelIndex &parent, int start, int end) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -119,8 +144,10 @@ class TListBox : public QListView
   private:
     friend class TDrawDelegate;
     void Click();
+    int32_t RowAt(int y) const;
 
     TLineModel *FModel;
+    QStyledItemDelegate *FDelegate;
     int FUpdating = 0;
     int FItemHeight = 0;
     TCanvas *FCanvas = nullptr;

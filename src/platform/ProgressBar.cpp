@@ -1,6 +1,7 @@
 #include "ProgressBar.h"
 
 #include <QProgressBar>
+#include <QTimer>
 #include <algorithm>
 
 TProgressBar::TProgressBar(QWidget *parent) : FBar(new QProgressBar(parent))
@@ -38,7 +39,7 @@ void TProgressBar::SetMax(int max)
 void TProgressBar::SetPosition(int position)
 {
     FPosition = std::min(position, FMax);
-    Paint();
+    Paint(false);
 }
 
 void TProgressBar::StepIt()
@@ -46,8 +47,19 @@ void TProgressBar::StepIt()
     SetPosition(std::min(FPosition + FStep, FMax));
 }
 
-void TProgressBar::Paint()
+void TProgressBar::Paint(bool now)
 {
+    constexpr qint64 Interval = 40; // ms
+    if (!now && FPainted.isValid() && !FPainted.hasExpired(Interval)) {
+        // Shown when events are next serviced, unless a later change comes first.
+        if (!FPending) {
+            FPending = true;
+            QTimer::singleShot(0, FBar, [this] { Paint(); });
+        }
+        return;
+    }
+    FPending = false;
+    FPainted.start();
     // QProgressBar keeps no value below its minimum; reset() shows it empty.
     if (FPosition < FMin)
         FBar->reset();
@@ -58,6 +70,7 @@ void TProgressBar::Paint()
 void TProgressBar::Show()
 {
     FBar->show();
+    Paint();
 }
 
 void TProgressBar::Hide()

@@ -2,8 +2,14 @@
 // A progress bar with the toolkit's own notions of Min, Max, Step and
 // Position. Position may lie below Min (0 at creation), which the bar shows
 // as empty.
+//
+// A QProgressBar repaints at once on every change of its value, even while
+// a scan keeps events from being serviced; that is how a scan shows its
+// progress. The widget follows Position at most every 40 ms (and at once on
+// showing): ten million entries give 50,000 steps, whose repaints would
+// take longer than the scan itself.
 
-#include <QObject>
+#include <QElapsedTimer>
 
 class QProgressBar;
 class QWidget;
@@ -34,11 +40,13 @@ class TProgressBar
     bool Visible() const;
 
   private:
-    void Paint();
+    void Paint(bool now = true);
 
     QProgressBar *FBar;
     int FMin = 0;
     int FMax = 100;
     int FStep = 10;
     int FPosition = 0;
+    QElapsedTimer FPainted;
+    bool FPending = false;
 };
