@@ -401,6 +401,12 @@ void TListBox::Click()
 
 void TListBox::keyPressEvent(QKeyEvent *event)
 {
+    // The item view would copy the current line to the clipboard on its
+    // own; a list box has no copy command of its own (its owner may have).
+    if (event->matches(QKeySequence::Copy)) {
+        event->ignore();
+        return;
+    }
     // A list box's click also follows the selection moved by keyboard.
     const int32_t before = ItemIndex();
     QAbstractItemView::keyPressEvent(event);

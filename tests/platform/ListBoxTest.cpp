@@ -6,8 +6,11 @@
 #include "QtDialogs.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <new>
@@ -118,6 +121,18 @@ TEST(ListBox, SelectionSingleAndMulti)
     empty.SetMultiSelect(true);
     empty.SelectAll();
     EXPECT_EQ(empty.SelectedText(), "");
+}
+
+TEST(ListBox, CtrlCCopiesNothingByItself)
+{
+    TCountingLines lines;
+    lines.Lines = 3;
+    TListBox list;
+    list.SetLines(&lines);
+    list.SetItemIndex(1);
+    QGuiApplication::clipboard()->setText("before");
+    QTest::keyClick(&list, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "before");
 }
 
 TEST(ListBox, TenMillionLinesAskOnlyForTheRowsShown)
