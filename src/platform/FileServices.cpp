@@ -1,0 +1,132 @@
+#include "FileServices.h"
+
+#include "Exceptions.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+
+std::string GProgramFolder;
+std::vector<std::string> GParams;
+
+std::string WithSlash(std::string folder)
+{
+    if (folder.empty() || folder.back() != '/')
+        folder += '/';
+    return folder;
+}
+
+} // namespace
+
+std::string ProgramFolder()
+{
+    if (!GProgramFolder.empty())
+        return GProgramFolder;
+    char path[PATH_MAX];
+    const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0)
+        return "./";
+    const std::string exe(path, static_cast<size_t>(length));
+    return exe.substr(0, exe.rfind('/') + 1);
+}
+
+void SetProgramFolder(const std::string &folder)
+{
+    GProgramFolder = folder.empty() ? folder : WithSlash(folder);
+}
+
+void SetParams(std::vector<std::string> params)
+{
+    GParams = std::move(params);
+}
+
+void SetParams(int argc, char **argv)
+{
+    SetParams(std::vector<std::string>(argv, argv + argc));
+}
+
+std::string ParamStr(int i)
+{
+    return i >= 0 && static_cast<size_t>(i) < GParams.size() ? GParams[static_cast<size_t>(i)] : std::string();
+}
+
+bool FileExists(const std::string &name, bool followLinks)
+{
+    struct stat info {
+    };
+    const int result = followLinks ? ::stat(name.c_str(), &info) : ::lstat(name.c_str(), &info);
+    return result == 0 && !S_ISDIR(info.st_mode);
+}
+
+std::string HomeFolder()
+{
+    if (const char *home = std::getenv("HOME"); home && *home)
+        return WithSlash(home);
+    if (const passwd *user = ::getpwuid(::getuid()); user && user->pw_dir)
+        return WithSlash(user->pw_dir);
+    return "/";
+}
+
+bool DeleteFile(const std::string &name)
+{
+    return ::unlink(name.c_str()) == 0;
+}
+
+std::string ReadFirstLine(const std::string &name)
+{
+    const int handle = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (handle < 0)
+        RaiseInOutError(errno);
+    std::string line;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = ::read(handle, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            const int error = errno;
+            ::close(handle);
+            RaiseInOutError(error);
+        }
+        bool ended = got == 0;
+        for (ssize_t i = 0; i < got && !ended; ++i) {
+            if (buffer[i] == '\n' || buffer[i] == '\r')
+                ended = true;
+            else
+                line += buffer[i];
+        }
+        if (ended)
+            break;
+    }
+    if (::close(handle) != 0)
+        RaiseInOutError(errno);
+    return line;
+}
+
+void WriteTextFile(const std::string &name, const std::string &text)
+{
+    const int handle = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (handle < 0)
+        RaiseInOutError(errno);
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t put = ::write(handle, text.data() + done, text.size() - done);
+        if (put < 0) {
+            if (errno == EINTR)
+                continue;
+            const int error = errno;
+            ::close(handle);
+            RaiseInOutError(error);
+        }
+        done += static_cast<size_t>(put);
+    }
+    if (::close(handle) != 0)
+        RaiseInOutError(errno);
+}
