@@ -401,6 +401,14 @@ void TListBox::Click()
 
 void TListBox::keyPressEvent(QKeyEvent *event)
 {
+    if (OnKeyDown) {
+        int key = event->key();
+        RunHandler([&] { OnKeyDown(this, key, event->modifiers()); });
+        if (key == 0) {
+            event->accept();
+            return;
+        }
+    }
     // The item view would copy the current line to the clipboard on its
     // own; a list box has no copy command of its own (its owner may have).
     if (event->matches(QKeySequence::Copy)) {

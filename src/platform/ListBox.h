@@ -118,6 +118,10 @@ class TListBox : public QAbstractItemView
 
     std::function<void()> OnClick;
     std::function<void(TListBox *control, int32_t index, const QRect &rect, bool selected)> OnDrawItem;
+    // Runs before the list box's own handling of a key. key is Qt's key code
+    // (a letter key gives the code of its capital, 'C' = 67); a handler that
+    // sets it to 0 takes the key, and the list box does nothing with it.
+    std::function<void(QObject *sender, int &key, Qt::KeyboardModifiers shift)> OnKeyDown;
 
     // Searching by typed letters would visit every line.
     void keyboardSearch(const QString &) override {}

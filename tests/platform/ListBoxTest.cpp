@@ -135,6 +135,34 @@ TEST(ListBox, CtrlCCopiesNothingByItself)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "before");
 }
 
+TEST(ListBox, KeyDownHandlerRunsFirstAndMayTakeTheKey)
+{
+    TCountingLines lines;
+    lines.Lines = 3;
+    TListBox list;
+    list.SetLines(&lines);
+    list.SetItemIndex(0);
+    QObject *sender = nullptr;
+    int seen = 0;
+    Qt::KeyboardModifiers shift;
+    bool take = false;
+    list.OnKeyDown = [&](QObject *s, int &key, Qt::KeyboardModifiers m) {
+        sender = s;
+        seen = key;
+        shift = m;
+        if (take)
+            key = 0;
+    };
+    QTest::keyClick(&list, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(sender, &list);
+    EXPECT_EQ(seen, Qt::Key_Down);
+    EXPECT_EQ(shift, Qt::ShiftModifier);
+    EXPECT_EQ(list.ItemIndex(), 1);
+    take = true;
+    QTest::keyClick(&list, Qt::Key_Down);
+    EXPECT_EQ(list.ItemIndex(), 1);
+}
+
 TEST(ListBox, TenMillionLinesAskOnlyForTheRowsShown)
 {
     TCountingLines lines;
