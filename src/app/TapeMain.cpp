@@ -1,10 +1,15 @@
 #include "TapeMain.h"
 
+#include "AboutMain.h"
 #include "Application.h"
+#include "DumpBuilder.h"
 #include "FileServices.h"
 #include "IniFile.h"
+#include "UpdateCheck.h"
+#include "VersionSupport.h"
 #include "ui_TapeMain.h"
 
+#include <QClipboard>
 #include <QFontDatabase>
 #include <QScreen>
 #include <QShowEvent>
@@ -12,6 +17,8 @@
 #include <QTimer>
 
 TMainForm *MainForm = nullptr;
+std::array<uint8_t, 4096> DecompressBuffer;
+static_assert(sizeof DecompressBuffer == DecompressBufferSize);
 
 namespace
 {
@@ -24,6 +31,13 @@ constexpr TColor SelectedColor = 0xDDFFFF;
 constexpr TColor EvenColor = 0xFFFFFF;
 constexpr TColor OddColor = 0xDDFFDD;
 constexpr TColor TextColor = 0x444444;
+// Dump-list colours: bands of three lines.
+constexpr TColor DumpBandColor = 0xFFDDDD;
+constexpr TColor DumpPlainColor = 0xFFFFFF;
+
+// Key codes of the letter keys.
+constexpr int KeyA = 65;
+constexpr int KeyC = 67;
 
 } // namespace
 
@@ -129,6 +143,12 @@ TMainForm::TMainForm() : FUi(std::make_unique<Ui::TMainForm>())
     LBLog->OnClick = [this] { LBLogClick(); };
     LBLog->OnDrawItem = [this](TListBox *control, int32_t index, const QRect &rect, bool selected) {
         LBLogDrawItem(control, index, rect, selected);
+    };
+    LBDump->OnDrawItem = [this](TListBox *control, int32_t index, const QRect &rect, bool selected) {
+        LBDumpDrawItem(control, index, rect, selected);
+    };
+    LBDump->OnKeyDown = [this](QObject *sender, int &key, Qt::KeyboardModifiers shift) {
+        LBDumpKeyDown(sender, key, shift);
     };
 
     KeepOnScreen();
@@ -276,6 +296,30 @@ void TMainForm::LBLogDrawItem(TListBox *, int32_t Index, const QRect &ARect, boo
     canvas.TextRect(ARect, 2, ARect.top() + 2, FDrawText);
 }
 
+void TMainForm::LBDumpDrawItem(TListBox *, int32_t Index, const QRect &ARect, bool Selected)
+{
+    TCanvas &canvas = LBDump->Canvas();
+    canvas.SetBrushColor(Selected ? SelectedColor : Index % 6 <= 2 ? DumpBandColor : DumpPlainColor);
+    canvas.FillRect(ARect);
+    canvas.SetFontColor(TextColor);
+    LBDump->LineText(Index, FDrawText);
+    canvas.TextRect(ARect, 2, ARect.top() + 2, FDrawText);
+}
+
+void TMainForm::LBDumpKeyDown(QObject *Sender, int &Key, Qt::KeyboardModifiers Shift)
+{
+    // Other modifiers held with Ctrl do not matter. The key is left to the
+    // list box: its own Ctrl+A selects all as well, and it copies nothing.
+    auto *list = qobject_cast<TListBox *>(Sender);
+    const bool ctrl = Shift.testFlag(Qt::ControlModifier);
+    if (ctrl && Key == KeyC && list) {
+        const std::string text = list->SelectedText();
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+    }
+    if (ctrl && Key == KeyA && list)
+        list->SelectAll();
+}
+
 void TMainForm::SetViewDefaults(const TViewFlags &defaults)
 {
     MICDCText->SetChecked(defaults.ShowCDC);
@@ -329,9 +373,15 @@ void TMainForm::MICDCTextClick()
     FlipView(MICDCText, ViewFlags.ShowCDC);
 }
 
-void TMainForm::MIAboutClick() {}
+void TMainForm::MIAboutClick()
+{
+    ShowAboutForm(*AboutForm, ComposeAboutText());
+}
 
-void TMainForm::MIUpdateClick() {}
+void TMainForm::MIUpdateClick()
+{
+    CheckForUpdate("Kelvador", BuildDateText());
+}
 
 void TMainForm::ScanTapeEntry(int32_t &index)
 {
@@ -345,8 +395,29 @@ void TMainForm::AddLogLine(const std::string &text)
     LBLog->LinesChanged();
 }
 
-void TMainForm::DumpRecord(int32_t)
+void TMainForm::DumpRecord(int32_t Index)
 {
-    // The record dump fills the list here once it is wired in.
-    LBDump->Clear();
+    TTextLines &lines = FDumpLines[LBDump->Model()->Source() == &FDumpLines[0] ? 1 : 0];
+    TDumpOutcome outcome;
+    try {
+        outcome = BuildDump(Tape, Index, ViewFlags, RecordBuffer.data(), DecompressBuffer.data(), lines);
+    } catch (...) {
+        // What was built before the failure stays to be seen.
+        ShowDump(lines);
+        throw;
+    }
+    ShowDump(lines);
+    // Neither section is on: the View item's handler switches one on and
+    // dumps again; nothing more is added here.
+    if (outcome == TDumpOutcome::ClickShowHex)
+        MIShowHex->Click();
+    else if (outcome == TDumpOutcome::ClickShowOctal)
+        MIShowOctal->Click();
+}
+
+void TMainForm::ShowDump(TTextLines &lines)
+{
+    // One model reset; it also drops the selection of the last dump.
+    LBDump->SetLines(&lines);
+    LBDump->scrollToTop();
 }

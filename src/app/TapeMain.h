@@ -8,6 +8,7 @@
 #include "OpenDialog.h"
 #include "ProgressBar.h"
 #include "TapeScan.h"
+#include "TextLines.h"
 
 #include <QMainWindow>
 
@@ -73,6 +74,8 @@ class TMainForm : public QMainWindow
     void MIExitClick();
     void LBLogClick();
     void LBLogDrawItem(TListBox *Control, int32_t Index, const QRect &ARect, bool Selected);
+    void LBDumpDrawItem(TListBox *Control, int32_t Index, const QRect &ARect, bool Selected);
+    void LBDumpKeyDown(QObject *Sender, int &Key, Qt::KeyboardModifiers Shift);
     void MIShowHexClick();
     void MIShowOctalClick();
     void MIShowDECClick();
@@ -95,12 +98,19 @@ class TMainForm : public QMainWindow
     void SetViewDefaults(const TViewFlags &defaults);
     void FlipView(TMenuItem *item, bool &flag);
     void KeepOnScreen();
+    void ShowDump(TTextLines &lines);
 
     std::unique_ptr<Ui::TMainForm> FUi;
     std::string FDrawText;
+    // A dump is built into the store that LBDump does not show and handed
+    // over whole, so the list never shows a store half built.
+    TTextLines FDumpLines[2];
 };
 
 extern TMainForm *MainForm;
+
+// The inflated data of the block being dumped; only DumpRecord uses it.
+extern std::array<uint8_t, 4096> DecompressBuffer;
 
 // The designed position; the window is kept whole on the available screen.
 inline constexpr int DesignedLeft = 2356;

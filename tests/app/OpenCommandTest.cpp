@@ -192,10 +192,12 @@ TEST(OpenCommand, ViewCommandsFlipOneMarkAndFlagAndEmptyTheDump)
         {form.MIShowDEC, &TViewFlags::ShowDecimal},   {form.MIASCIIText, &TViewFlags::ShowASCII},
         {form.MIEBCDICText, &TViewFlags::ShowEBCDIC}, {form.MICDCText, &TViewFlags::ShowCDC},
     };
+    // No record-list line is selected: nothing to dump, and with both
+    // sections off (after the first case) nothing switches one on again.
     for (const Case &c : cases) {
         SCOPED_TRACE(c.item->Caption());
         const TViewFlags before = form.ViewFlags;
-        form.LBDump->LinesChanged();
+        form.LBDump->SetLines(&dump);
         ASSERT_EQ(form.LBDump->Count(), 2);
         c.item->Action()->trigger(); // as the user picks it: the action's own toggle is undone
         TViewFlags expected = before;

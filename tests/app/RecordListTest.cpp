@@ -54,7 +54,7 @@ TEST(RecordList, RowColoursAndTextPlacementOnRenderedPixels)
     }
 }
 
-TEST(RecordList, MouseAndKeyboardSelectionRunTheClickHandler)
+TEST(RecordList, MouseAndKeyboardSelectionDumpTheSelectedEntry)
 {
     TFormFixture fixture;
     TMainForm &form = fixture.Create();
@@ -89,15 +89,17 @@ TEST(RecordList, MouseAndKeyboardSelectionRunTheClickHandler)
     };
     for (const Step &step : steps) {
         SCOPED_TRACE(step.name);
-        form.LBDump->LinesChanged();
-        ASSERT_EQ(form.LBDump->Count(), 3);
         step.act();
-        EXPECT_EQ(list.ItemIndex(), step.itemIndex);
-        EXPECT_EQ(form.LBDump->Count(), 0) << "the click handler did not run";
+        ASSERT_EQ(list.ItemIndex(), step.itemIndex);
+        const std::string number = std::to_string(step.itemIndex);
+        ASSERT_GE(form.LBDump->Count(), 2);
+        EXPECT_EQ(form.LBDump->Line(1), "Item ID......" + std::string(10 - number.size(), '.') + number);
+        // Odd rows are tape marks: the block information alone.
+        EXPECT_EQ(form.LBDump->Count() == 8, step.itemIndex % 2 == 1);
     }
-    // A key that moves nothing runs nothing.
+    // A key that moves nothing dumps nothing.
     QTest::keyClick(&list, Qt::Key_Home);
-    form.LBDump->LinesChanged();
+    form.LBDump->SetLines(&dump);
     QTest::keyClick(&list, Qt::Key_Home);
     EXPECT_EQ(form.LBDump->Count(), 3);
     form.LBDump->SetLines(nullptr);
