@@ -108,16 +108,11 @@ int64_t FileSize(const std::string &path)
 
 int64_t CatFile(const std::string &path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY);
-    if (fd < 0)
+    // The real command, so that the baseline is what a user measures.
+    const std::string command = "cat '" + path + "' > /dev/null";
+    if (std::system(command.c_str()) != 0)
         return 0;
-    static std::vector<char> buffer(128 * 1024);
-    int64_t total = 0;
-    ssize_t got;
-    while ((got = ::read(fd, buffer.data(), buffer.size())) > 0)
-        total += got;
-    ::close(fd);
-    return total;
+    return FileSize(path);
 }
 
 } // namespace benchimages

@@ -16,7 +16,7 @@ const std::string &Simh80(int64_t records = 10'000'000);
 // One 1 MiB SIMH record.
 const std::string &Simh1M();
 
-// Reads the whole file as `cat file > /dev/null` does; returns the bytes read.
+// Runs `cat file > /dev/null`; returns the file's size, 0 when cat failed.
 int64_t CatFile(const std::string &path);
 int64_t FileSize(const std::string &path);
 

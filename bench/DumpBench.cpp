@@ -2,6 +2,7 @@
 // with the hexadecimal section, both character columns and the CDC section
 // (about 135,000 lines). Target: 100 ms.
 
+#include "BenchImages.h"
 #include "DumpBuilder.h"
 #include "TapeImageBuilder.h"
 #include "TapeScan.h"
@@ -56,5 +57,34 @@ void BM_DumpMegabyteRecordFreshLines(benchmark::State &bench)
     }
 }
 BENCHMARK(BM_DumpMegabyteRecordFreshLines)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace
+{
+
+// The first record of each benchmark image, with the View defaults of its
+// container, as a click on its line dumps it.
+void BM_DumpFirstRecord(benchmark::State &bench)
+{
+    const std::string *paths[] = {&benchimages::Aws80(), &benchimages::Aws32K(), &benchimages::Simh80(),
+                                  &benchimages::Simh1M()};
+    const char *const names[] = {"aws80", "aws32k", "simh80", "simh1m"};
+    const int64_t which = bench.range(0);
+    auto state = std::make_unique<TTapeState>();
+    TScanHooks hooks;
+    OpenAndScanImage(*state, *paths[which], hooks);
+    TViewFlags flags;
+    ViewDefaults(state->TapeType, flags);
+    std::vector<unsigned char> record(RecordBufferSize), decompress(DecompressBufferSize);
+    TTextLines out;
+    for (auto _ : bench) {
+        BuildDump(*state, 0, flags, record.data(), decompress.data(), out);
+        benchmark::DoNotOptimize(out.Count());
+    }
+    bench.SetLabel(names[which]);
+    bench.counters["lines"] = out.Count();
+}
+BENCHMARK(BM_DumpFirstRecord)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,9 +1,10 @@
-// The open command on an image of ten million 80-byte AWS blocks, through the
-// window (offscreen) until the record list has painted, beside the headless
-// OpenAndScanImage of the same image. Target: the window's open takes at
-// most 1.5 times the headless scan.
+// The open command through the window (offscreen) until the record list has
+// painted, beside the headless OpenAndScanImage of the same image and a plain
+// read of the file. Target: the window's open takes at most 1.5 times the
+// headless scan.
 
 #include "Application.h"
+#include "BenchImages.h"
 #include "Dialogs.h"
 #include "FileServices.h"
 #include "TapeImageBuilder.h"
@@ -11,6 +12,7 @@
 
 #include <QEvent>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -18,38 +20,40 @@
 namespace
 {
 
-constexpr int64_t Entries = 10'000'000;
-
-// The image file, written once.
-const std::string &ImagePath()
+// The images of the benchmarks, by argument.
+const std::string &ImagePath(int64_t which)
 {
-    static tapeimage::TempDir dir;
-    static const std::string path = [] {
-        const std::string file = dir.File("big.aws");
-        const tapeimage::Bytes card = tapeimage::Counting(80);
-        const tapeimage::Bytes first = tapeimage::Builder().AwsFull(card).Image();
-        const tapeimage::Bytes two = tapeimage::Builder().AwsFull(card).AwsFull(card).Image();
-        const tapeimage::Bytes block(two.begin() + static_cast<long>(first.size()), two.end()); // PrevLen 80
-        FILE *out = std::fopen(file.c_str(), "wb");
-        std::fwrite(first.data(), 1, first.size(), out);
-        tapeimage::Bytes chunk;
-        for (int i = 0; i < 10000; ++i)
-            chunk.insert(chunk.end(), block.begin(), block.end());
-        for (int64_t written = 1; written < Entries; written += 10000) {
-            const int64_t n = std::min<int64_t>(10000, Entries - written);
-            std::fwrite(chunk.data(), 1, static_cast<size_t>(n) * block.size(), out);
-        }
-        std::fclose(out);
-        return file;
-    }();
-    return path;
+    switch (which) {
+    case 0: return benchimages::Aws80();
+    case 1: return benchimages::Aws32K();
+    case 2: return benchimages::Simh80();
+    default: return benchimages::Simh1M();
+    }
 }
 
-double GHeadlessSeconds = 0;
+const char *const ImageNames[] = {"aws80", "aws32k", "simh80", "simh1m"};
+
+// The time of `cat image > /dev/null`, best of three.
+double CatMilliseconds(const std::string &path)
+{
+    double best = 1e30;
+    for (int i = 0; i < 3; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(benchimages::CatFile(path));
+        best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    return best;
+}
+
+int64_t GImage = 0; // the image the open dialog answers with
+
+double GHeadlessSeconds[4] = {};
+int64_t GEntries[4] = {};
 
 void BM_HeadlessOpen(benchmark::State &state)
 {
-    const std::string &path = ImagePath();
+    const int64_t which = state.range(0);
+    const std::string &path = ImagePath(which);
     auto tape = std::make_unique<TTapeState>();
     TScanHooks hooks;
     double total = 0;
@@ -59,10 +63,11 @@ void BM_HeadlessOpen(benchmark::State &state)
         tape->Lines.Clear();
         total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
-    if (tape->IndexCount != Entries)
-        state.SkipWithError("the scan did not read every entry");
-    GHeadlessSeconds = total / static_cast<double>(state.iterations());
+    GEntries[which] = tape->IndexCount;
+    GHeadlessSeconds[which] = total / static_cast<double>(state.iterations());
+    state.SetLabel(ImageNames[which]);
     state.counters["entries"] = static_cast<double>(tape->IndexCount);
+    state.counters["cat_ms"] = CatMilliseconds(path);
 }
 
 class TAnswer : public TDialogs
@@ -73,7 +78,7 @@ class TAnswer : public TDialogs
     void ShowException(const std::string &message) override { std::fprintf(stderr, "%s\n", message.c_str()); }
     std::optional<std::string> OpenFile(const std::string &, const std::string &, const std::string &) override
     {
-        return ImagePath();
+        return ImagePath(GImage);
     }
 };
 
@@ -115,6 +120,8 @@ TWindow &Window()
 void BM_WindowOpenUntilListShown(benchmark::State &state)
 {
     TWindow &w = Window();
+    const int64_t which = state.range(0);
+    GImage = which;
     double total = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
@@ -126,18 +133,19 @@ void BM_WindowOpenUntilListShown(benchmark::State &state)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
-    if (w.Form->LBLog->Count() != Entries || w.Form->LBLog->isHidden())
+    if (w.Form->LBLog->Count() != GEntries[which] || w.Form->LBLog->isHidden())
         state.SkipWithError("the list does not show every entry");
+    state.SetLabel(ImageNames[which]);
     state.counters["entries"] = w.Form->LBLog->Count();
-    if (GHeadlessSeconds > 0)
-        state.counters["x_headless"] = total / static_cast<double>(state.iterations()) / GHeadlessSeconds;
+    if (GHeadlessSeconds[which] > 0)
+        state.counters["x_headless"] = total / static_cast<double>(state.iterations()) / GHeadlessSeconds[which];
 }
 
 void BM_JumpToLastRowAndBack(benchmark::State &state)
 {
     TWindow &w = Window();
-    if (w.Form->LBLog->Count() != Entries)
-        w.Form->MIOpen->Action()->trigger();
+    GImage = 0;
+    w.Form->MIOpen->Action()->trigger();
     TListBox &list = *w.Form->LBLog;
     for (auto _ : state) {
         list.scrollToBottom();
@@ -149,8 +157,8 @@ void BM_JumpToLastRowAndBack(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_HeadlessOpen)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
-BENCHMARK(BM_WindowOpenUntilListShown)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_HeadlessOpen)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_WindowOpenUntilListShown)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_JumpToLastRowAndBack)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 int main(int argc, char **argv)

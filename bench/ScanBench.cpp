@@ -38,12 +38,16 @@ void BM_ScanAws32K(benchmark::State &state) { Scan(state, benchimages::Aws32K())
 void BM_CatAws32K(benchmark::State &state) { Cat(state, benchimages::Aws32K()); }
 void BM_ScanSimh80(benchmark::State &state) { Scan(state, benchimages::Simh80()); }
 void BM_CatSimh80(benchmark::State &state) { Cat(state, benchimages::Simh80()); }
+void BM_ScanSimh1M(benchmark::State &state) { Scan(state, benchimages::Simh1M()); }
+void BM_CatSimh1M(benchmark::State &state) { Cat(state, benchimages::Simh1M()); }
 
 } // namespace
 
-BENCHMARK(BM_CatAws80)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_CatAws80)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_ScanAws80)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_CatAws32K)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_CatAws32K)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_ScanAws32K)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_CatSimh80)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_CatSimh80)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_ScanSimh80)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_CatSimh1M)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_ScanSimh1M)->Unit(benchmark::kMicrosecond);

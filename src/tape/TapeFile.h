@@ -16,7 +16,7 @@
 
 class TapeFile {
 public:
-    static constexpr size_t WindowSize = 512 * 1024;
+    static constexpr size_t WindowSize = 128 * 1024;
 
     TapeFile();
     ~TapeFile();
