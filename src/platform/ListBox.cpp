@@ -25,8 +25,11 @@ void TCanvas::TextRect(const QRect &clip, int x, int y, const std::string &text)
     FPainter.setClipRect(clip, Qt::IntersectClip);
     FPainter.setPen(ToQColor(FFont));
     const QFontMetrics metrics(FPainter.font());
-    FPainter.drawText(x, y + metrics.ascent(), QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+    const QString line = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    FPainter.drawText(x, y + metrics.ascent(), line);
     FPainter.restore();
+    if (FExtent)
+        *FExtent = std::max(*FExtent, x + metrics.horizontalAdvance(line) + 2);
 }
 
 // ---------------------------------------------------------------------------
@@ -101,7 +104,7 @@ class TDrawDelegate : public QStyledItemDelegate
     {
         painter->save();
         painter->setFont(FOwner->font());
-        TCanvas canvas(*painter);
+        TCanvas canvas(*painter, &FOwner->FTextExtent);
         FOwner->FCanvas = &canvas;
         const bool selected = option.state & QStyle::State_Selected;
         struct Restore {
@@ -138,7 +141,8 @@ TListBox::TListBox(QWidget *parent)
     setItemDelegate(FDelegate);
     setSelectionMode(SingleSelection);
     setEditTriggers(NoEditTriggers);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    horizontalScrollBar()->setSingleStep(20);
     setVerticalScrollMode(ScrollPerItem);
 }
 
@@ -222,6 +226,21 @@ QModelIndex TListBox::moveCursor(CursorAction cursorAction, Qt::KeyboardModifier
     return FModel->index(std::clamp(next, 0, count - 1));
 }
 
+int TListBox::horizontalOffset() const
+{
+    return horizontalScrollBar()->value();
+}
+
+void TListBox::reset()
+{
+    QAbstractItemView::reset();
+    // New lines: the scroll range starts again from what they show.
+    FTextExtent = 0;
+    FScrollWidth = 0;
+    horizontalScrollBar()->setValue(0);
+    updateGeometries();
+}
+
 int TListBox::verticalOffset() const
 {
     // Only used to follow a mouse drag while the view scrolls; clamped for
@@ -260,6 +279,9 @@ void TListBox::updateGeometries()
     bar->setRange(0, std::max(0, Count() - visible));
     bar->setPageStep(visible);
     bar->setSingleStep(1);
+    QScrollBar *across = horizontalScrollBar();
+    across->setRange(0, std::max(0, FScrollWidth - viewport()->width()));
+    across->setPageStep(viewport()->width());
     QAbstractItemView::updateGeometries();
 }
 
@@ -279,6 +301,10 @@ void TListBox::scrollContentsBy(int, int)
 void TListBox::paintEvent(QPaintEvent *event)
 {
     QPainter painter(viewport());
+    // Rows are drawn in the list's own coordinates, shifted by the
+    // horizontal scroll; a row's rectangle spans what is in view.
+    const int across = horizontalOffset();
+    painter.translate(-across, 0);
     QStyleOptionViewItem option;
     initViewItemOption(&option);
     const QRect area = event->rect();
@@ -287,13 +313,18 @@ void TListBox::paintEvent(QPaintEvent *event)
     const int last = std::min(count - 1, RowAt(area.bottom()));
     for (int row = first; row <= last; ++row) {
         const QModelIndex index = FModel->index(row);
-        option.rect = visualRect(index);
+        option.rect = visualRect(index).adjusted(0, 0, across, 0);
         option.state = QStyle::State_Enabled;
         if (selectionModel()->isSelected(index))
             option.state |= QStyle::State_Selected;
         if (index == currentIndex() && hasFocus())
             option.state |= QStyle::State_HasFocus;
         FDelegate->paint(&painter, option, index);
+    }
+    if (FTextExtent > FScrollWidth) {
+        FScrollWidth = FTextExtent;
+        // Not while painting: the new range may repaint the view.
+        QMetaObject::invokeMethod(this, [this] { updateGeometries(); }, Qt::QueuedConnection);
     }
 }
 

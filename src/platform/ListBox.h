@@ -31,7 +31,8 @@ QColor ToQColor(TColor color);
 class TCanvas
 {
   public:
-    explicit TCanvas(QPainter &painter) : FPainter(painter) {}
+    // extent, when given, grows to the right edge of every text drawn.
+    explicit TCanvas(QPainter &painter, int *extent = nullptr) : FPainter(painter), FExtent(extent) {}
     void SetBrushColor(TColor color) { FBrush = color; }
     void SetFontColor(TColor color) { FFont = color; }
     void FillRect(const QRect &rect);
@@ -40,6 +41,7 @@ class TCanvas
 
   private:
     QPainter &FPainter;
+    int *FExtent;
     TColor FBrush = 0xFFFFFF;
     TColor FFont = 0;
 };
@@ -130,9 +132,11 @@ class TListBox : public QAbstractItemView
     void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
     QModelIndex indexAt(const QPoint &point) const override;
 
+    void reset() override;
+
   protected:
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
-    int horizontalOffset() const override { return 0; }
+    int horizontalOffset() const override;
     int verticalOffset() const override;
     bool isIndexHidden(const QModelIndex &) const override { return false; }
     void setSelection(const QRect &rect, QItemSelectionModel::SelectionFlags command) override;
@@ -155,4 +159,9 @@ class TListBox : public QAbstractItemView
     int FUpdating = 0;
     int FItemHeight = 0;
     TCanvas *FCanvas = nullptr;
+    // The widest text drawn since the lines were last replaced, in pixels:
+    // the horizontal scroll range grows to it as rows are painted, so no
+    // line has to be measured before it is shown.
+    int FTextExtent = 0;
+    int FScrollWidth = 0;
 };

@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -187,6 +188,47 @@ TEST(ListBox, TenMillionLinesAskOnlyForTheRowsShown)
     EXPECT_GT(drawn, 0);
     EXPECT_LE(drawn, 4 * visible);
     EXPECT_LE(lines.Asked, 4 * visible);
+}
+
+TEST(ListBox, LinesWiderThanTheViewScrollAcross)
+{
+    // Lines of 100 characters in a list 200 pixels wide.
+    class TWideLines : public TLineSource
+    {
+      public:
+        int32_t Count() const override { return 50; }
+        void LineText(int32_t i, std::string &out) const override { out = std::string(99, 'W') + char('A' + i % 26); }
+    } lines;
+    TListBox list;
+    list.resize(200, 150);
+    QRect lastRect;
+    list.OnDrawItem = [&](TListBox *control, int32_t index, const QRect &rect, bool) {
+        lastRect = rect;
+        control->Canvas().SetBrushColor(0xFFFFFF);
+        control->Canvas().FillRect(rect);
+        control->Canvas().TextRect(rect, 2, rect.top() + 2, control->Line(index));
+    };
+    list.SetLines(&lines);
+    list.show();
+    QCoreApplication::processEvents();
+    list.viewport()->repaint();
+    QCoreApplication::processEvents(); // the range follows the paint
+    QScrollBar *across = list.horizontalScrollBar();
+    const int textWidth = list.fontMetrics().horizontalAdvance(QString(100, 'W'));
+    EXPECT_GE(across->maximum() + list.viewport()->width(), textWidth);
+
+    // Scrolled to the end, a row's rectangle still covers the whole view.
+    across->setValue(across->maximum());
+    list.viewport()->repaint();
+    EXPECT_EQ(lastRect.left(), 0);
+    EXPECT_GE(lastRect.right() + 1, across->value() + list.viewport()->width());
+
+    // New lines start again from the left.
+    TCountingLines narrow;
+    narrow.Lines = 3;
+    list.SetLines(&narrow);
+    EXPECT_EQ(across->value(), 0);
+    EXPECT_EQ(across->maximum(), 0);
 }
 
 TEST(ListBox, RowHeightFollowsTheFont)
