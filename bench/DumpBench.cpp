@@ -11,8 +11,7 @@
 #include <memory>
 #include <vector>
 
-namespace
-{
+namespace {
 
 constexpr TViewFlags Everything{
     .ShowHex = true, .ShowOctal = true, .ShowDecimal = false, .ShowEBCDIC = true, .ShowASCII = true, .ShowCDC = true};
@@ -60,8 +59,7 @@ BENCHMARK(BM_DumpMegabyteRecordFreshLines)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-namespace
-{
+namespace {
 
 // The first record of each benchmark image, with the View defaults of its
 // container, as a click on its line dumps it.

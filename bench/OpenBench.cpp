@@ -11,14 +11,13 @@
 #include "TapeMain.h"
 
 #include <QEvent>
-#include <benchmark/benchmark.h>
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
 #include <memory>
 
-namespace
-{
+namespace {
 
 // The images of the benchmarks, by argument.
 const std::string &ImagePath(int64_t which)
@@ -40,7 +39,8 @@ double CatMilliseconds(const std::string &path)
     for (int i = 0; i < 3; ++i) {
         const auto start = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(benchimages::CatFile(path));
-        best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        best =
+            std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     return best;
 }
@@ -70,8 +70,7 @@ void BM_HeadlessOpen(benchmark::State &state)
     state.counters["cat_ms"] = CatMilliseconds(path);
 }
 
-class TAnswer : public TDialogs
-{
+class TAnswer : public TDialogs {
   public:
     void ShowMessage(const std::string &) override {}
     bool Confirm(const std::string &, const std::string &) override { return false; }
@@ -83,8 +82,7 @@ class TAnswer : public TDialogs
 };
 
 // Notes the record list's paints.
-class TPaintWatch : public QObject
-{
+class TPaintWatch : public QObject {
   public:
     bool Painted = false;
     bool eventFilter(QObject *, QEvent *event) override

@@ -32,14 +32,38 @@ void Cat(benchmark::State &state, const std::string &path)
     state.SetBytesProcessed(state.iterations() * benchimages::FileSize(path));
 }
 
-void BM_ScanAws80(benchmark::State &state) { Scan(state, benchimages::Aws80()); }
-void BM_CatAws80(benchmark::State &state) { Cat(state, benchimages::Aws80()); }
-void BM_ScanAws32K(benchmark::State &state) { Scan(state, benchimages::Aws32K()); }
-void BM_CatAws32K(benchmark::State &state) { Cat(state, benchimages::Aws32K()); }
-void BM_ScanSimh80(benchmark::State &state) { Scan(state, benchimages::Simh80()); }
-void BM_CatSimh80(benchmark::State &state) { Cat(state, benchimages::Simh80()); }
-void BM_ScanSimh1M(benchmark::State &state) { Scan(state, benchimages::Simh1M()); }
-void BM_CatSimh1M(benchmark::State &state) { Cat(state, benchimages::Simh1M()); }
+void BM_ScanAws80(benchmark::State &state)
+{
+    Scan(state, benchimages::Aws80());
+}
+void BM_CatAws80(benchmark::State &state)
+{
+    Cat(state, benchimages::Aws80());
+}
+void BM_ScanAws32K(benchmark::State &state)
+{
+    Scan(state, benchimages::Aws32K());
+}
+void BM_CatAws32K(benchmark::State &state)
+{
+    Cat(state, benchimages::Aws32K());
+}
+void BM_ScanSimh80(benchmark::State &state)
+{
+    Scan(state, benchimages::Simh80());
+}
+void BM_CatSimh80(benchmark::State &state)
+{
+    Cat(state, benchimages::Simh80());
+}
+void BM_ScanSimh1M(benchmark::State &state)
+{
+    Scan(state, benchimages::Simh1M());
+}
+void BM_CatSimh1M(benchmark::State &state)
+{
+    Cat(state, benchimages::Simh1M());
+}
 
 } // namespace
 

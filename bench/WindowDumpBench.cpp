@@ -12,11 +12,9 @@
 #include <cstdio>
 #include <memory>
 
-namespace
-{
+namespace {
 
-class TNoBoxes : public TDialogs
-{
+class TNoBoxes : public TDialogs {
   public:
     void ShowMessage(const std::string &) override {}
     bool Confirm(const std::string &, const std::string &) override { return false; }

@@ -12,8 +12,7 @@
 #include <type_traits>
 #include <vector>
 
-namespace
-{
+namespace {
 
 // Each data dump clears the whole 1 MiB record buffer, 64 times per entry:
 // past this many entries an input costs more than it finds.

@@ -8,8 +8,7 @@
 
 #include <string>
 
-namespace
-{
+namespace {
 
 struct Hooks : TScanHooks {
     int recognised = 0;

@@ -10,8 +10,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-class MemoryImage
-{
+class MemoryImage {
   public:
     MemoryImage()
     {

@@ -13,8 +13,7 @@
 
 using namespace tapeimage;
 
-namespace
-{
+namespace {
 
 // ASCII letters, digits and a few signs in EBCDIC (code page 037).
 uint8_t ToEbcdic(char c)

@@ -11,8 +11,7 @@
 #include <string_view>
 #include <tuple>
 
-namespace
-{
+namespace {
 
 std::optional<std::array<std::uint16_t, 4>> ParseVersion(std::string_view text)
 {

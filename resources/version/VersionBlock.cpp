@@ -2,8 +2,7 @@
 
 #include <stdexcept>
 
-namespace
-{
+namespace {
 
 void PutWord(std::vector<std::uint8_t> &out, std::uint16_t value)
 {

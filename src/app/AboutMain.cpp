@@ -12,8 +12,7 @@
 
 TAboutForm *AboutForm = nullptr;
 
-namespace
-{
+namespace {
 
 // Label8 word-wraps within a box two lines high: the About line is wider
 // than its 524 pixels in most faces, and right-aligned on one line it would

@@ -10,13 +10,11 @@
 
 class QLabel;
 
-namespace Ui
-{
+namespace Ui {
 class TAboutForm;
 }
 
-class TAboutForm : public QWidget
-{
+class TAboutForm : public QWidget {
     Q_OBJECT
 
   public:

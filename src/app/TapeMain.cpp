@@ -20,8 +20,7 @@ TMainForm *MainForm = nullptr;
 std::array<uint8_t, 4096> DecompressBuffer;
 static_assert(sizeof DecompressBuffer == DecompressBufferSize);
 
-namespace
-{
+namespace {
 
 const char *const OpenFilter = "CDC/SIMH Virtual Tape Format (*.tap)|*.tap|HET Compressed Format (*.het)|*.het|"
                                "AWS Virtual Tape Format (*.aws)|*.aws|Any file (*.*)|*.*";
@@ -72,8 +71,7 @@ QFont ListFont()
 }
 
 // What the window does around the core's scan.
-class TFormScanHooks : public TScanHooks
-{
+class TFormScanHooks : public TScanHooks {
   public:
     explicit TFormScanHooks(TMainForm &form) : F(form) {}
     void Recognised(const TViewFlags &defaults) override { F.SetViewDefaults(defaults); }

@@ -19,13 +19,11 @@
 
 class QMenuBar;
 class QSplitter;
-namespace Ui
-{
+namespace Ui {
 class TMainForm;
 }
 
-class TMainForm : public QMainWindow
-{
+class TMainForm : public QMainWindow {
     Q_OBJECT
   public:
     // Builds the window from its layout, binds the handlers and runs FormCreate.

@@ -8,8 +8,7 @@
 
 std::unique_ptr<TVersionInfo> VersionInfo;
 
-namespace
-{
+namespace {
 
 constexpr int VersionResourceId = 1;
 

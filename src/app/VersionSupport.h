@@ -13,8 +13,7 @@
 inline constexpr std::size_t MaxVersionTextLength = 255;
 inline constexpr const char *NoBuildInformationText = "No build information available";
 
-class TVersionInfo
-{
+class TVersionInfo {
   public:
     // Create: an empty VersionData, nothing loaded yet.
     TVersionInfo();

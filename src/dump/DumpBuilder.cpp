@@ -9,8 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace
-{
+namespace {
 
 constexpr size_t BytesPerLine = 16;
 // Hex text per 16 bytes: 32 digits and 4 separators; a line shows all but the

@@ -33,8 +33,7 @@ const char EBCDICTable[] = "................"  // $0x
 
 const char DisplayCodeTable[] = ":ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+-*/()$= ,.#[]%\"_!&'?<>@\\^;";
 
-namespace
-{
+namespace {
 
 constexpr char OctalDigits[] = "01234567";
 

@@ -11,8 +11,7 @@
 #include <string_view>
 #include <vector>
 
-class TTextLines : public TLineSource
-{
+class TTextLines : public TLineSource {
   public:
     // Empties the list; the storage is kept for the next fill.
     void Clear()

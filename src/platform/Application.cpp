@@ -7,8 +7,7 @@
 #include <QWidget>
 #include <new>
 
-namespace
-{
+namespace {
 bool GShowHint = false;
 bool GHourGlass = false;
 } // namespace

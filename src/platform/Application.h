@@ -10,8 +10,7 @@
 #include <functional>
 #include <string>
 
-class TApplication : public QApplication
-{
+class TApplication : public QApplication {
   public:
     TApplication(int &argc, char **argv);
     // Every event passes here: an exception that leaves a handler goes to the

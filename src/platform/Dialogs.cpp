@@ -6,7 +6,7 @@ namespace {
 
 // Until the program installs its boxes: write to the error stream, answer No.
 class TConsoleDialogs : public TDialogs {
-public:
+  public:
     void ShowMessage(const std::string &text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
     bool Confirm(const std::string &, const std::string &text) override
     {

@@ -7,7 +7,7 @@
 #include <string>
 
 class TDialogs {
-public:
+  public:
     virtual ~TDialogs() = default;
     // A text with one OK button and the toolkit's default caption.
     virtual void ShowMessage(const std::string &text) = 0;

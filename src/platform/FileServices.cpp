@@ -10,8 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace
-{
+namespace {
 
 std::string GProgramFolder;
 std::vector<std::string> GParams;
@@ -59,8 +58,7 @@ std::string ParamStr(int i)
 
 bool FileExists(const std::string &name, bool followLinks)
 {
-    struct stat info {
-    };
+    struct stat info {};
     const int result = followLinks ? ::stat(name.c_str(), &info) : ::lstat(name.c_str(), &info);
     return result == 0 && !S_ISDIR(info.st_mode);
 }

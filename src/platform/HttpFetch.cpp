@@ -11,8 +11,7 @@
 #include <openssl/ssl.h>
 #include <unistd.h>
 
-namespace
-{
+namespace {
 
 std::string GExtraCAFile;
 long GTotalTimeout = 0;
@@ -63,8 +62,7 @@ struct TUrlDeleter {
     void operator()(CURLU *url) const { curl_url_cleanup(url); }
 };
 
-class TFileHandle
-{
+class TFileHandle {
   public:
     explicit TFileHandle(int handle) : FHandle(handle) {}
     ~TFileHandle()

@@ -114,8 +114,8 @@ void TIniFile::WriteString(const std::string &section, const std::string &key, c
     // Values with blanks at either end, or that look quoted, are stored in
     // quotes so that they read back unchanged.
     std::string stored = value;
-    if (!value.empty() && (value.front() == ' ' || value.front() == '\t' || value.back() == ' ' ||
-                           value.back() == '\t' || Quoted(value)))
+    if (!value.empty() &&
+        (value.front() == ' ' || value.front() == '\t' || value.back() == ' ' || value.back() == '\t' || Quoted(value)))
         stored = '"' + value + '"';
 
     bool inSection = false;

@@ -10,7 +10,7 @@
 #include <vector>
 
 class TIniFile {
-public:
+  public:
     // Reads fileName now; raises EInOutError when it exists but cannot be read.
     explicit TIniFile(std::string fileName);
 
@@ -19,7 +19,7 @@ public:
 
     const std::string &FileName() const { return FFileName; }
 
-private:
+  private:
     void Store() const;
 
     std::string FFileName;

@@ -95,8 +95,7 @@ void TLineModel::Sync()
 
 // ---------------------------------------------------------------------------
 
-class TDrawDelegate : public QStyledItemDelegate
-{
+class TDrawDelegate : public QStyledItemDelegate {
   public:
     explicit TDrawDelegate(TListBox *owner) : QStyledItemDelegate(owner), FOwner(owner) {}
 
@@ -324,7 +323,8 @@ void TListBox::paintEvent(QPaintEvent *event)
     if (FTextExtent > FScrollWidth) {
         FScrollWidth = FTextExtent;
         // Not while painting: the new range may repaint the view.
-        QMetaObject::invokeMethod(this, [this] { updateGeometries(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { updateGeometries(); }, Qt::QueuedConnection);
     }
 }
 

@@ -28,8 +28,7 @@ using TColor = uint32_t;
 QColor ToQColor(TColor color);
 
 // The painting surface of a row while the list box's draw handler runs.
-class TCanvas
-{
+class TCanvas {
   public:
     // extent, when given, grows to the right edge of every text drawn.
     explicit TCanvas(QPainter &painter, int *extent = nullptr) : FPainter(painter), FExtent(extent) {}
@@ -46,8 +45,7 @@ class TCanvas
     TColor FFont = 0;
 };
 
-class TLineModel : public QAbstractListModel
-{
+class TLineModel : public QAbstractListModel {
   public:
     using QAbstractListModel::QAbstractListModel;
     void SetSource(const TLineSource *source);
@@ -71,8 +69,7 @@ class TLineModel : public QAbstractListModel
     int FCount = 0;
 };
 
-class TListBox : public QAbstractItemView
-{
+class TListBox : public QAbstractItemView {
     Q_OBJECT
   public:
     explicit TListBox(QWidget *parent = nullptr);

@@ -11,8 +11,7 @@
 
 class QAction;
 
-class TMenuItem : public QObject
-{
+class TMenuItem : public QObject {
     Q_OBJECT
   public:
     // A caption of "-" makes the item a separator.

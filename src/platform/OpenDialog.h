@@ -6,8 +6,7 @@
 
 #include <string>
 
-class TOpenDialog
-{
+class TOpenDialog {
   public:
     std::string Filter;
     std::string DefaultExt;

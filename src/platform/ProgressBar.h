@@ -14,8 +14,7 @@
 class QProgressBar;
 class QWidget;
 
-class TProgressBar
-{
+class TProgressBar {
   public:
     explicit TProgressBar(QWidget *parent);
 

@@ -4,8 +4,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
-namespace
-{
+namespace {
 
 QString FromLocal(const std::string &text)
 {

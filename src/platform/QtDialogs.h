@@ -6,8 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-class TQtDialogs : public TDialogs
-{
+class TQtDialogs : public TDialogs {
   public:
     void ShowMessage(const std::string &text) override;
     bool Confirm(const std::string &caption, const std::string &text) override;

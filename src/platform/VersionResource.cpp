@@ -9,8 +9,7 @@
 #include <algorithm>
 #include <string>
 
-namespace
-{
+namespace {
 
 TModuleHandle &MainModule()
 {

@@ -40,8 +40,7 @@ std::size_t ResourceLookupCount();
 
 // A read stream on a resource's data, open from construction. Raises
 // Exception when the resource cannot be opened.
-class TResourceStream : public QFile
-{
+class TResourceStream : public QFile {
   public:
     TResourceStream(const TModuleHandle &module, int id, int type);
 };
@@ -62,8 +61,7 @@ struct TVersionFixedInfo {
     std::uint64_t FileDate = 0;
 };
 
-class TVersionResource
-{
+class TVersionResource {
   public:
     // Attaches a stream as the block's raw data (not owned); nullptr detaches
     // it. A new stream drops what an earlier one gave.

@@ -6,30 +6,30 @@
 #include <string>
 
 class Exception : public std::exception {
-public:
+  public:
     explicit Exception(std::string message) : FMessage(std::move(message)) {}
     const char *what() const noexcept override { return FMessage.c_str(); }
     const std::string &Message() const noexcept { return FMessage; }
 
-private:
+  private:
     std::string FMessage;
 };
 
 // A failed file request (open, read, write, close).
 class EInOutError : public Exception {
-public:
+  public:
     using Exception::Exception;
 };
 
 // Compressed data that could not be decoded.
 class Edecompressionerror : public Exception {
-public:
+  public:
     using Exception::Exception;
 };
 
 // A text that is no valid number.
 class EConvertError : public Exception {
-public:
+  public:
     using Exception::Exception;
 };
 

@@ -6,7 +6,7 @@
 #include <string>
 
 class TLineSource {
-public:
+  public:
     virtual ~TLineSource() = default;
     virtual int32_t Count() const = 0;
     // Replaces out with the text of line i (0 <= i < Count()).

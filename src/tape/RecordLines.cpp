@@ -77,18 +77,10 @@ void TRecordLines::LineText(int32_t i, std::string &out) const
         out += ')';
         break;
     }
-    case KindTapeMark:
-        out = "-------TAPE MARK-------";
-        break;
-    case KindEndVol:
-        out = "EndVol";
-        break;
-    case KindEraseGap:
-        out = "-------GAP ERASE-------";
-        break;
-    case KindEndOfMedium:
-        out = "-----END OF MEDIUM-----";
-        break;
+    case KindTapeMark: out = "-------TAPE MARK-------"; break;
+    case KindEndVol: out = "EndVol"; break;
+    case KindEraseGap: out = "-------GAP ERASE-------"; break;
+    case KindEndOfMedium: out = "-----END OF MEDIUM-----"; break;
     case KindMetadata: {
         char text[32];
         std::snprintf(text, sizeof text, "(Metadata) 0x%06X", value);
@@ -100,8 +92,6 @@ void TRecordLines::LineText(int32_t i, std::string &out) const
         out += " L.";
         AppendDotted(out, value, 0);
         break;
-    case KindText:
-        out = FTexts[value].first;
-        break;
+    case KindText: out = FTexts[value].first; break;
     }
 }

@@ -12,7 +12,7 @@
 #include <vector>
 
 class TRecordLines : public TLineSource {
-public:
+  public:
     // Line codes: kind in the top byte, a 24-bit value below it.
     enum Kind : uint32_t {
         KindAWSData = 1,  // value: CurLen | word << 16 | BZip << 18 | ZLib << 19
@@ -52,7 +52,7 @@ public:
     // The value associated with line i: the offset of its entry.
     int64_t Object(int32_t i) const;
 
-private:
+  private:
     void Grow();
 
     const TTapeIndexArray &FIndex;

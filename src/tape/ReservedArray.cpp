@@ -66,8 +66,7 @@ void ReservedRegion::Reserve(size_t atLeast)
     size_t want = std::max(memory_guard::Limit(), atLeast);
     want = (want + HugePage - 1) / HugePage * HugePage;
     while (want >= atLeast && want >= HugePage) {
-        void *base = mmap(nullptr, want, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
-                          -1, 0);
+        void *base = mmap(nullptr, want, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
         if (base != MAP_FAILED) {
             FBase = static_cast<unsigned char *>(base);
             FReserved = want;

@@ -24,7 +24,7 @@ size_t InUse();
 } // namespace memory_guard
 
 class ReservedRegion {
-public:
+  public:
     ReservedRegion() = default;
     ~ReservedRegion();
     ReservedRegion(const ReservedRegion &) = delete;
@@ -36,7 +36,7 @@ public:
     // zero. Raises std::bad_alloc past the memory limit or the reservation.
     void Resize(size_t bytes);
 
-private:
+  private:
     void Reserve(size_t atLeast);
 
     unsigned char *FBase = nullptr;
@@ -48,7 +48,7 @@ private:
 template <class T> class ReservedArray {
     static_assert(std::is_trivially_copyable_v<T>, "plain records only");
 
-public:
+  public:
     T *Data() { return reinterpret_cast<T *>(FRegion.Data()); }
     const T *Data() const { return reinterpret_cast<const T *>(FRegion.Data()); }
     T &operator[](size_t i) { return Data()[i]; }
@@ -64,7 +64,7 @@ public:
         FLength = length;
     }
 
-private:
+  private:
     ReservedRegion FRegion;
     size_t FLength = 0;
 };

@@ -15,7 +15,7 @@
 #include <string>
 
 class TapeFile {
-public:
+  public:
     static constexpr size_t WindowSize = 128 * 1024;
 
     TapeFile();
@@ -50,7 +50,7 @@ public:
     // Drops the read-ahead window, so the next read goes to the file again.
     void DropWindow() { FWindowLength = 0; }
 
-private:
+  private:
     void ReadSlow(void *buffer, size_t count);
     // Reads up to count bytes at offset; returns the number read (short only
     // at the end of the file). Raises EInOutError on a system error.

@@ -12,7 +12,8 @@ namespace {
 [[noreturn]] void RaiseBlockError(int64_t position, const AWSHeader &header)
 {
     char text[160];
-    std::snprintf(text, sizeof text, "Block Error: Tape Position 0x%08" PRIX64 " (dec)%" PRId64 " Flag[0]: $%02X Flag[1]: $%02X",
+    std::snprintf(text, sizeof text,
+                  "Block Error: Tape Position 0x%08" PRIX64 " (dec)%" PRId64 " Flag[0]: $%02X Flag[1]: $%02X",
                   static_cast<uint64_t>(position), position, header.Flag[0], header.Flag[1]);
     throw Exception(text);
 }
@@ -42,8 +43,7 @@ void ScanAWS(TTapeState &s, TTapeIndex &e)
         s.Lines.AddEntryLine(TRecordLines::Code(TRecordLines::KindEndVol, 0));
         s.File.Seek(s.TapePosition + 6 + h.CurLen);
         return;
-    default:
-        RaiseBlockError(s.TapePosition, h);
+    default: RaiseBlockError(s.TapePosition, h);
     }
     uint32_t value = h.CurLen | word << 16;
     if (h.Flag[0] & AWSFlagBZip) {

@@ -46,7 +46,7 @@ bool ViewDefaults(int32_t tapeType, TViewFlags &flags);
 
 // What the window does around the scan.
 class TScanHooks {
-public:
+  public:
     virtual ~TScanHooks() = default;
     // The container was recognised; set the View options to these.
     virtual void Recognised(const TViewFlags &) {}

@@ -15,8 +15,7 @@ std::string VersionFileURL = KELVADOR_VERSION_FILE_URL;
 std::string UpdateIniName;
 std::string UpdateZipName;
 
-namespace
-{
+namespace {
 
 constexpr const char *Unknown = "unknown";
 

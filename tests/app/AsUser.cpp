@@ -7,8 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace
-{
+namespace {
 
 std::map<std::string, TScenario> &Scenarios()
 {

@@ -16,8 +16,7 @@
 
 using namespace tapeimage;
 
-namespace
-{
+namespace {
 
 const std::string BlockHeading = "[--Block Information--]";
 const std::string HexHeading = "*            Hexadecimal Dump Display";
@@ -241,8 +240,7 @@ TEST(DumpList, CopyAndSelectAllKeys)
     EXPECT_EQ(ClipboardText(), "");
 }
 
-namespace
-{
+namespace {
 
 struct TViewItem {
     const char *name;

@@ -15,8 +15,7 @@
 #include <string>
 #include <vector>
 
-class TFakeDialogs : public TDialogs
-{
+class TFakeDialogs : public TDialogs {
   public:
     struct TOpenRequest {
         std::string InitialDir, Filter, DefaultExt;
@@ -41,8 +40,7 @@ class TFakeDialogs : public TDialogs
     }
 };
 
-class TFormFixture
-{
+class TFormFixture {
   public:
     // args: the command-line arguments after the program's name.
     explicit TFormFixture(std::vector<std::string> args = {}) : Program(Dir.Path() + "/prog/")
@@ -100,8 +98,7 @@ class TFormFixture
 };
 
 // A small source of fixed lines.
-class TTestLines : public TLineSource
-{
+class TTestLines : public TLineSource {
   public:
     std::vector<std::string> Items;
     int32_t Count() const override { return static_cast<int32_t>(Items.size()); }

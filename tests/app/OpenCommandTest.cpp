@@ -8,8 +8,7 @@
 using namespace tapeimage;
 namespace fs = std::filesystem;
 
-namespace
-{
+namespace {
 
 std::string ReadAll(const std::string &path)
 {

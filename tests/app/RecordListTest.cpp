@@ -6,8 +6,7 @@
 
 using namespace tapeimage;
 
-namespace
-{
+namespace {
 
 Builder Marks(int n)
 {

@@ -14,8 +14,7 @@
 using namespace tapeimage;
 namespace fs = std::filesystem;
 
-namespace
-{
+namespace {
 
 void Put(const std::string &path, const std::string &text)
 {

@@ -8,8 +8,7 @@
 
 using namespace tapeimage;
 
-namespace
-{
+namespace {
 
 constexpr TViewFlags AllOff{};
 constexpr TViewFlags HexBoth{.ShowHex = true, .ShowEBCDIC = true, .ShowASCII = true};

@@ -10,8 +10,7 @@
 
 using namespace tapeimage;
 
-namespace
-{
+namespace {
 
 std::string Hex(const Bytes &b)
 {

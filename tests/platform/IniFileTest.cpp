@@ -1,5 +1,5 @@
-#include "Exceptions.h"
 #include "IniFile.h"
+#include "Exceptions.h"
 #include "TapeImageBuilder.h"
 
 #include <fstream>
@@ -38,8 +38,9 @@ TEST(IniFile, MissingFileReadsDefaultsAndFirstWriteMakesIt)
 TEST(IniFile, ReadsWithoutCaseQuotesOrLineEndings)
 {
     TempDir dir;
-    Put(dir.File("k.ini"), "\xEF\xBB\xBF; comment\r\n[other]\r\nTapeFolder=/no/\r\n[MAIN]\r\n tapefolder = \"/a b/\" \r\n"
-                           "Single='x'\r\nMixed=\"y'\r\nEmpty=\r\n");
+    Put(dir.File("k.ini"),
+        "\xEF\xBB\xBF; comment\r\n[other]\r\nTapeFolder=/no/\r\n[MAIN]\r\n tapefolder = \"/a b/\" \r\n"
+        "Single='x'\r\nMixed=\"y'\r\nEmpty=\r\n");
     TIniFile ini(dir.File("k.ini"));
     const std::tuple<const char *, const char *, const char *> cases[] = {
         {"main", "TAPEFOLDER", "/a b/"}, {"Main", "Single", "x"},    {"Main", "Mixed", "\"y'"},

@@ -17,12 +17,10 @@
 #include <new>
 #include <stdexcept>
 
-namespace
-{
+namespace {
 
 // Lines "line N", counting how often a line's text is asked for.
-class TCountingLines : public TLineSource
-{
+class TCountingLines : public TLineSource {
   public:
     int32_t Lines = 0;
     mutable int64_t Asked = 0;
@@ -34,8 +32,7 @@ class TCountingLines : public TLineSource
     }
 };
 
-class TRecordingDialogs : public TDialogs
-{
+class TRecordingDialogs : public TDialogs {
   public:
     std::vector<std::string> Exceptions;
     void ShowMessage(const std::string &) override {}
@@ -193,8 +190,7 @@ TEST(ListBox, TenMillionLinesAskOnlyForTheRowsShown)
 TEST(ListBox, LinesWiderThanTheViewScrollAcross)
 {
     // Lines of 100 characters in a list 200 pixels wide.
-    class TWideLines : public TLineSource
-    {
+    class TWideLines : public TLineSource {
       public:
         int32_t Count() const override { return 50; }
         void LineText(int32_t i, std::string &out) const override { out = std::string(99, 'W') + char('A' + i % 26); }

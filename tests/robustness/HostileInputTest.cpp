@@ -14,8 +14,7 @@
 
 using namespace tapeimage;
 
-namespace
-{
+namespace {
 
 std::vector<std::string> ScanLines(TTapeState &state, const std::string &path)
 {

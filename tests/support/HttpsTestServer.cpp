@@ -14,11 +14,9 @@
 
 extern char **environ;
 
-namespace testserver
-{
+namespace testserver {
 
-namespace
-{
+namespace {
 
 std::string ReadText(const std::string &path)
 {

@@ -7,8 +7,7 @@
 #include <utility>
 #include <vector>
 
-namespace testserver
-{
+namespace testserver {
 
 struct TCertificates {
     std::string CAFile;   // PEM of the CA that signed the server certificate
@@ -28,8 +27,7 @@ struct TServerOptions {
     std::vector<std::pair<std::string, int>> Statuses;          // path -> status
 };
 
-class TTestServer
-{
+class TTestServer {
   public:
     // Starts the server with its working files in workDir and waits (at most
     // 15 s) until it listens. Throws std::runtime_error when it does not.

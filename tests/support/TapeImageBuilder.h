@@ -19,7 +19,7 @@ Bytes ZlibCompress(const Bytes &data);
 Bytes Bzip2Compress(const Bytes &data);
 
 class Builder {
-public:
+  public:
     // AWS/HET: a header with the given Flag bytes followed by data. PrevLen is
     // the previous block's CurLen unless given.
     Builder &AwsBlock(uint8_t flag0, const Bytes &data, uint8_t flag1 = 0,
@@ -49,7 +49,7 @@ public:
     // Writes the image to path; aborts the test run on failure.
     void WriteTo(const std::string &path) const;
 
-private:
+  private:
     Bytes FBytes;
     uint16_t FLastCurLen = 0;
 };
@@ -59,7 +59,7 @@ void WriteFile(const std::string &path, const Bytes &bytes);
 // A fresh folder under the system's temporary folder, removed with its
 // content when the object goes.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir &) = delete;
@@ -67,7 +67,7 @@ public:
     const std::string &Path() const { return FPath; }
     std::string File(const std::string &name) const { return FPath + "/" + name; }
 
-private:
+  private:
     std::string FPath;
 };
 

@@ -55,7 +55,13 @@ TEST(DetectTapeType, RecognisesContainersByContent)
         {"AWS single block", Builder().AwsFull(Counting(10)).Image(), TapeTypeNone},
         {"SIMH plain", Builder().SimhRecord(Counting(80)).Image(), TapeTypeSIMH},
         {"SIMH after marks",
-         Builder().SimhTapeMark().SimhWord(0xFFFFFFFE).SimhWord(0xFFFFFFFF).SimhWord(0x80000050).SimhRecord(Counting(80)).Image(),
+         Builder()
+             .SimhTapeMark()
+             .SimhWord(0xFFFFFFFE)
+             .SimhWord(0xFFFFFFFF)
+             .SimhWord(0x80000050)
+             .SimhRecord(Counting(80))
+             .Image(),
          TapeTypeSIMH},
         {"SIMH marks only", Builder().SimhTapeMark().SimhWord(0xFFFFFFFF).SimhWord(0x80000001).Image(), TapeTypeNone},
         {"SIMH length word last", Builder().SimhTapeMark().SimhWord(80).Image(), TapeTypeNone},

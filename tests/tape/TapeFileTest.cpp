@@ -1,5 +1,5 @@
-#include "EndianUtils.h"
 #include "TapeFile.h"
+#include "EndianUtils.h"
 #include "TapeImageBuilder.h"
 
 #include <cerrno>
@@ -91,13 +91,26 @@ TEST(TapeFile, OpenErrorsUseTheFileErrorTexts)
 TEST(InOutErrorText, MapsEveryListedCondition)
 {
     const std::pair<int, const char *> cases[] = {
-        {ENOENT, "File not found"},          {EACCES, "Access denied"},     {ENOTDIR, "Access denied"},
-        {EISDIR, "Access denied"},           {EROFS, "Access denied"},      {EBUSY, "Access denied"},
-        {EEXIST, "Access denied"},           {ENAMETOOLONG, "Invalid filename"}, {EMFILE, "Too many open files"},
-        {ENFILE, "Too many open files"},     {EBADF, "Invalid file handle"}, {ENXIO, "Invalid file handle"},
-        {EINTR, "Disk Full"},                {EIO, "Disk Full"},            {EAGAIN, "Disk Full"},
-        {ENOSPC, "Disk Full"},               {EPIPE, "Disk Full"},          {ENOMEM, "Out of memory"},
-        {ELOOP, "Unknown Run-Time error : 040"}, {1234, "Unknown Run-Time error : 1234"},
+        {ENOENT, "File not found"},
+        {EACCES, "Access denied"},
+        {ENOTDIR, "Access denied"},
+        {EISDIR, "Access denied"},
+        {EROFS, "Access denied"},
+        {EBUSY, "Access denied"},
+        {EEXIST, "Access denied"},
+        {ENAMETOOLONG, "Invalid filename"},
+        {EMFILE, "Too many open files"},
+        {ENFILE, "Too many open files"},
+        {EBADF, "Invalid file handle"},
+        {ENXIO, "Invalid file handle"},
+        {EINTR, "Disk Full"},
+        {EIO, "Disk Full"},
+        {EAGAIN, "Disk Full"},
+        {ENOSPC, "Disk Full"},
+        {EPIPE, "Disk Full"},
+        {ENOMEM, "Out of memory"},
+        {ELOOP, "Unknown Run-Time error : 040"},
+        {1234, "Unknown Run-Time error : 1234"},
         {E2BIG, "Unknown Run-Time error : 007"},
     };
     for (const auto &[error, text] : cases)

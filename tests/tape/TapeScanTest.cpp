@@ -33,7 +33,7 @@ TEST(ScanTapeEntry, SimhExampleLinesAndIndex)
     ScannedImage scan(image);
     EXPECT_EQ(scan.state->TapeType, TapeTypeSIMH);
     const std::vector<std::string> expected = {
-        " B.....0 F...1 R.....1 L.80", " B.....1 F...1 R.....2 L.80", "-------TAPE MARK-------",
+        " B.....0 F...1 R.....1 L.80", " B.....1 F...1 R.....2 L.80",  "-------TAPE MARK-------",
         "-------GAP ERASE-------",     " B.....4 F...2 R.....1 L.100", "-------TAPE MARK-------",
         "-------TAPE MARK-------",     "-----END OF MEDIUM-----",
     };
@@ -69,8 +69,9 @@ TEST(ScanTapeEntry, AwsExampleLinesAndOffsets)
     ScannedImage scan(image);
     EXPECT_EQ(scan.state->TapeType, TapeTypeAWS);
     const std::vector<std::string> expected = {
-        " B.....0 F...1 R.....1 Start(65535)", " B.....1 F...1 R.....2 Middle(65535)", " B.....2 F...1 R.....3 End(100)",
-        "-------TAPE MARK-------",             " B.....4 F...2 R.....1 Full(80)",
+        " B.....0 F...1 R.....1 Start(65535)", " B.....1 F...1 R.....2 Middle(65535)",
+        " B.....2 F...1 R.....3 End(100)",     "-------TAPE MARK-------",
+        " B.....4 F...2 R.....1 Full(80)",
     };
     EXPECT_EQ(scan.Lines(), expected);
     const int64_t offsets[] = {0, 65541, 131082, 131188, 131194};
@@ -91,9 +92,10 @@ TEST(ScanTapeEntry, AwsFlagsAndKinds)
                             .Image();
     ScannedImage scan(image);
     const std::vector<std::string> expected = {
-        " B.....0 F...1 R.....1 Full(4)", " B.....1 F...1 R.....2 Start-BZip-ZLib(32768)", " B.....2 F...1 R.....3 Full(3)",
-        " B.....3 F...1 R.....4 Full(3)", "-------TAPE MARK-------",
-        "EndVol",                          " B.....6 F...2 R.....1 Full(1)",
+        " B.....0 F...1 R.....1 Full(4)", " B.....1 F...1 R.....2 Start-BZip-ZLib(32768)",
+        " B.....2 F...1 R.....3 Full(3)", " B.....3 F...1 R.....4 Full(3)",
+        "-------TAPE MARK-------",        "EndVol",
+        " B.....6 F...2 R.....1 Full(1)",
     };
     EXPECT_EQ(scan.Lines(), expected);
     EXPECT_TRUE(scan.Entry(1).Compressed && scan.Entry(1).BZip && scan.Entry(1).ZLib);
@@ -131,8 +133,8 @@ TEST(ScanTapeEntry, SimhMarkersPadBytesAndMismatchedTrailers)
                             .Image();
     ScannedImage scan(image);
     const std::vector<std::string> expected = {
-        " B.....0 F...1 R.....1 L.81", "(Metadata) 0x000050",       " B.....2 F...1 R.....1 L.2",
-        "(Metadata) 0x000123",         "-----END OF MEDIUM-----",   " B.....5 F...1 R.....1 L.4",
+        " B.....0 F...1 R.....1 L.81", "(Metadata) 0x000050",     " B.....2 F...1 R.....1 L.2",
+        "(Metadata) 0x000123",         "-----END OF MEDIUM-----", " B.....5 F...1 R.....1 L.4",
         " B.....6 F...1 R.....2 L.3",
     };
     EXPECT_EQ(scan.Lines(), expected);
@@ -150,15 +152,24 @@ TEST(ScanTapeEntry, ShortReadsEndWithOneErrorLine)
     const Bytes simh = Builder().SimhRecord(Counting(80)).SimhRecord(Counting(80)).Image();
     const Bytes aws = Builder().AwsFull(Counting(80)).AwsFull(Counting(80)).AwsFull(Counting(80)).Image();
     const Case cases[] = {
-        {"SIMH trailer cut", Builder().Raw(simh).DropLast(2).Image(),
-         {" B.....0 F...1 R.....1 L.80", " B.....1 F...1 R.....2 L.80", "Error: Read past end of file"}, 1},
-        {"SIMH data cut", Builder().Raw(simh).DropLast(40).Image(),
-         {" B.....0 F...1 R.....1 L.80", " B.....1 F...1 R.....2 L.80", "Error: Read past end of file"}, 1},
-        {"SIMH word cut", Builder().Raw(simh).Raw({1, 0}).Image(),
-         {" B.....0 F...1 R.....1 L.80", " B.....1 F...1 R.....2 L.80", "Error: Read past end of file"}, 2},
-        {"AWS data cut", Builder().Raw(aws).DropLast(30).Image(),
-         {" B.....0 F...1 R.....1 Full(80)", " B.....1 F...1 R.....2 Full(80)", " B.....2 F...1 R.....3 Full(80)"}, 3},
-        {"AWS header cut", Builder().Raw(aws).Raw({0, 0, 0}).Image(),
+        {"SIMH trailer cut",
+         Builder().Raw(simh).DropLast(2).Image(),
+         {" B.....0 F...1 R.....1 L.80", " B.....1 F...1 R.....2 L.80", "Error: Read past end of file"},
+         1},
+        {"SIMH data cut",
+         Builder().Raw(simh).DropLast(40).Image(),
+         {" B.....0 F...1 R.....1 L.80", " B.....1 F...1 R.....2 L.80", "Error: Read past end of file"},
+         1},
+        {"SIMH word cut",
+         Builder().Raw(simh).Raw({1, 0}).Image(),
+         {" B.....0 F...1 R.....1 L.80", " B.....1 F...1 R.....2 L.80", "Error: Read past end of file"},
+         2},
+        {"AWS data cut",
+         Builder().Raw(aws).DropLast(30).Image(),
+         {" B.....0 F...1 R.....1 Full(80)", " B.....1 F...1 R.....2 Full(80)", " B.....2 F...1 R.....3 Full(80)"},
+         3},
+        {"AWS header cut",
+         Builder().Raw(aws).Raw({0, 0, 0}).Image(),
          {" B.....0 F...1 R.....1 Full(80)", " B.....1 F...1 R.....2 Full(80)", " B.....2 F...1 R.....3 Full(80)",
           "Error: Read past end of file"},
          3},
@@ -188,7 +199,8 @@ TEST(OpenAndScanImage, RescanReusesTheIndexAndClearsFlags)
 {
     ScannedImage scan(Builder().AwsTapeMark().AwsBlock(0xE0, {}).AwsBlock(0xA3, Counting(4)).Image());
     ASSERT_EQ(scan.state->IndexCount, 3);
-    tapeimage::WriteFile(scan.path, Builder().SimhRecord(Counting(4)).SimhRecord(Counting(4)).SimhRecord(Counting(4)).Image());
+    tapeimage::WriteFile(scan.path,
+                         Builder().SimhRecord(Counting(4)).SimhRecord(Counting(4)).SimhRecord(Counting(4)).Image());
     scan.state->Lines.Clear();
     scan.Rescan();
     ASSERT_EQ(scan.state->IndexCount, 3);
@@ -201,8 +213,7 @@ TEST(OpenAndScanImage, RescanReusesTheIndexAndClearsFlags)
 
 TEST(OpenAndScanImage, IndexLengthsFollowTheGrowthRule)
 {
-    const std::pair<int, size_t> cases[] = {
-        {99999, 100000}, {100000, 199999}, {199998, 199999}, {199999, 299998}};
+    const std::pair<int, size_t> cases[] = {{99999, 100000}, {100000, 199999}, {199998, 199999}, {199999, 299998}};
     TempDir dir;
     TTapeState state;
     for (const auto &[entries, length] : cases) {

@@ -7,8 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace
-{
+namespace {
 
 using FetchTest = ServerTest;
 

@@ -35,8 +35,7 @@ inline bool Exists(const std::string &path)
 }
 
 // Sets an environment variable for the life of the object.
-class TEnvSetting
-{
+class TEnvSetting {
   public:
     TEnvSetting(const char *name, const std::string &value) : FName(name)
     {
@@ -59,8 +58,7 @@ class TEnvSetting
     std::optional<std::string> FOld;
 };
 
-class ServerTest : public ::testing::Test
-{
+class ServerTest : public ::testing::Test {
   protected:
     void SetUp() override
     {

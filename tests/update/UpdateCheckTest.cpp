@@ -3,14 +3,12 @@
 #include "Exceptions.h"
 #include "ServerTest.h"
 
-namespace
-{
+namespace {
 
 constexpr const char *Build = "2023/01/06 at 14:10:32";
 
 // Answers the confirmation box as told and keeps every box shown, in order.
-class TScriptedDialogs : public TDialogs
-{
+class TScriptedDialogs : public TDialogs {
   public:
     bool Answer = false;
     std::vector<std::string> Shown;
@@ -49,8 +47,7 @@ std::string Question(const std::string &buildVer, const std::string &fixList, co
            "\nShall I fetch it for you into : " + zipName + "?\n";
 }
 
-class UpdateCheckTest : public ServerTest
-{
+class UpdateCheckTest : public ServerTest {
   protected:
     void SetUp() override
     {

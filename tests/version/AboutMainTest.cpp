@@ -10,11 +10,9 @@
 #include <QPointer>
 #include <QScreen>
 
-namespace
-{
+namespace {
 
-class AboutWindow : public ::testing::Test
-{
+class AboutWindow : public ::testing::Test {
   protected:
     void SetUp() override
     {

@@ -7,8 +7,7 @@
 
 #include <functional>
 
-namespace
-{
+namespace {
 
 TVersionFixedInfo ParseBytes(const QByteArray &data)
 {

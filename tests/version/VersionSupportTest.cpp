@@ -9,8 +9,7 @@
 #include <cctype>
 #include <string>
 
-namespace
-{
+namespace {
 
 std::string Line(const std::string &product, const std::string &build)
 {
@@ -21,8 +20,7 @@ std::string Line(const std::string &product, const std::string &build)
 const std::string NoInfo = NoBuildInformationText;
 
 // The program's own module, with a VersionInfo not yet made.
-class VersionSupport : public ::testing::Test
-{
+class VersionSupport : public ::testing::Test {
   protected:
     void SetUp() override
     {

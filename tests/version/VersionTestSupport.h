@@ -41,8 +41,7 @@ inline QByteArray VersionBlock(TFileProductVersion fileVersion, TFileProductVers
 
 // A module <folder>/16/1, made the program's own for the object's lifetime,
 // with a fresh VersionInfo on either side.
-class TTestModule
-{
+class TTestModule {
   public:
     TTestModule()
     {
