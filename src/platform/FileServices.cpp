@@ -6,7 +6,7 @@
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
-#include <pwd.h>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -67,9 +67,7 @@ std::string HomeFolder()
 {
     if (const char *home = std::getenv("HOME"); home && *home)
         return WithSlash(home);
-    if (const passwd *user = ::getpwuid(::getuid()); user && user->pw_dir)
-        return WithSlash(user->pw_dir);
-    return "/";
+    return WithSlash(std::filesystem::temp_directory_path().string());
 }
 
 bool DeleteFile(const std::string &name)

@@ -21,7 +21,8 @@ std::string ParamStr(int i);
 // link counts as its target; without it, a link is an entry of its own.
 bool FileExists(const std::string &name, bool followLinks = true);
 
-// The user's home folder, with its trailing '/'.
+// The user's home folder (HOME), with its trailing '/'; the system's
+// temporary folder when HOME is empty.
 std::string HomeFolder();
 
 // Deletes a file; false when it could not.

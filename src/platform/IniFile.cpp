@@ -1,6 +1,7 @@
 #include "IniFile.h"
 
 #include "Exceptions.h"
+#include "FileServices.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -157,21 +158,5 @@ void TIniFile::Store() const
     std::string content;
     for (const std::string &line : FLines)
         content += line + "\n";
-    const int handle = ::open(FFileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (handle < 0)
-        RaiseInOutError(errno);
-    size_t done = 0;
-    while (done < content.size()) {
-        const ssize_t put = ::write(handle, content.data() + done, content.size() - done);
-        if (put < 0) {
-            if (errno == EINTR)
-                continue;
-            const int error = errno;
-            ::close(handle);
-            RaiseInOutError(error);
-        }
-        done += static_cast<size_t>(put);
-    }
-    if (::close(handle) != 0)
-        RaiseInOutError(errno);
+    WriteTextFile(FFileName, content);
 }

@@ -2,14 +2,12 @@
 
 #include "Dialogs.h"
 #include "Exceptions.h"
+#include "FileServices.h"
 #include "HttpFetch.h"
 #include "IniFile.h"
 
 #include <climits>
 #include <cstdlib>
-#include <filesystem>
-#include <sys/stat.h>
-#include <unistd.h>
 
 std::string VersionFileURL = KELVADOR_VERSION_FILE_URL;
 std::string UpdateIniName;
@@ -18,22 +16,6 @@ std::string UpdateZipName;
 namespace {
 
 constexpr const char *Unknown = "unknown";
-
-// HOME with a trailing '/', or the system's temporary folder when HOME is empty.
-std::string HomeFolder()
-{
-    const char *home = std::getenv("HOME");
-    std::string folder = home && *home ? home : std::filesystem::temp_directory_path().string();
-    if (folder.empty() || folder.back() != '/')
-        folder += '/';
-    return folder;
-}
-
-bool FileExists(const std::string &path)
-{
-    struct stat info;
-    return ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
-}
 
 // A decimal integer with an optional sign, in the 32-bit signed range.
 int StrToInt(const std::string &text)
@@ -81,7 +63,7 @@ void CheckForUpdate(const std::string &product, const std::string &buildDate)
     UpdateIniName = HomeFolder() + "downloads" + "/" + "Morvane.Updatecheck";
     UpdateZipName = HomeFolder() + "downloads" + "/" + product + ".zip";
 
-    ::unlink(UpdateIniName.c_str());
+    DeleteFile(UpdateIniName);
     FetchToFile(VersionFileURL, UpdateIniName);
 
     if (FileExists(UpdateIniName)) {
@@ -118,5 +100,5 @@ void CheckForUpdate(const std::string &product, const std::string &buildDate)
         }
     }
 
-    ::unlink(UpdateIniName.c_str());
+    DeleteFile(UpdateIniName);
 }
