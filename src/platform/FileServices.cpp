@@ -75,13 +75,16 @@ bool DeleteFile(const std::string &name)
     return ::unlink(name.c_str()) == 0;
 }
 
-std::string ReadFirstLine(const std::string &name)
+bool ReadTextFile(const std::string &name, std::string &content)
 {
+    content.clear();
     const int handle = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-    if (handle < 0)
+    if (handle < 0) {
+        if (errno == ENOENT)
+            return false;
         RaiseInOutError(errno);
-    std::string line;
-    char buffer[4096];
+    }
+    char buffer[65536];
     for (;;) {
         const ssize_t got = ::read(handle, buffer, sizeof buffer);
         if (got < 0) {
@@ -91,19 +94,21 @@ std::string ReadFirstLine(const std::string &name)
             ::close(handle);
             RaiseInOutError(error);
         }
-        bool ended = got == 0;
-        for (ssize_t i = 0; i < got && !ended; ++i) {
-            if (buffer[i] == '\n' || buffer[i] == '\r')
-                ended = true;
-            else
-                line += buffer[i];
-        }
-        if (ended)
+        if (got == 0)
             break;
+        content.append(buffer, static_cast<size_t>(got));
     }
     if (::close(handle) != 0)
         RaiseInOutError(errno);
-    return line;
+    return true;
+}
+
+std::string ReadFirstLine(const std::string &name)
+{
+    std::string content;
+    if (!ReadTextFile(name, content))
+        RaiseInOutError(ENOENT);
+    return content.substr(0, content.find_first_of("\r\n"));
 }
 
 void WriteTextFile(const std::string &name, const std::string &text)

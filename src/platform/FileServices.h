@@ -28,6 +28,9 @@ std::string HomeFolder();
 // Deletes a file; false when it could not.
 bool DeleteFile(const std::string &name);
 
+// Reads the whole file into content; false when there is no such file.
+bool ReadTextFile(const std::string &name, std::string &content);
+
 // The first line of a text file: up to, not including, the first LF or CR,
 // or to the end of the file. Nothing is trimmed.
 std::string ReadFirstLine(const std::string &name);

@@ -57,28 +57,9 @@ bool Quoted(const std::string &value)
 
 TIniFile::TIniFile(std::string fileName) : FFileName(std::move(fileName))
 {
-    const int handle = ::open(FFileName.c_str(), O_RDONLY | O_CLOEXEC);
-    if (handle < 0) {
-        if (errno == ENOENT || errno == ENOTDIR)
-            return; // a missing file reads as empty
-        RaiseInOutError(errno);
-    }
     std::string content;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(handle, buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            const int error = errno;
-            ::close(handle);
-            RaiseInOutError(error);
-        }
-        if (got == 0)
-            break;
-        content.append(buffer, static_cast<size_t>(got));
-    }
-    ::close(handle);
+    if (!ReadTextFile(FFileName, content))
+        return; // a missing file reads as empty
     if (content.compare(0, 3, "\xEF\xBB\xBF") == 0)
         content.erase(0, 3);
     size_t start = 0;
