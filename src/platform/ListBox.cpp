@@ -421,7 +421,9 @@ void TListBox::SetItemHeight(int height)
 
 int TListBox::RowHeight() const
 {
-    return FItemHeight > 0 ? FItemHeight : fontMetrics().lineSpacing();
+    // The rows' text sits 2 pixels below the row's top; 2 more pixels keep
+    // the descenders of the last line of glyphs inside the row.
+    return FItemHeight > 0 ? FItemHeight : fontMetrics().lineSpacing() + 2;
 }
 
 void TListBox::Click()

@@ -103,7 +103,7 @@ class TListBox : public QAbstractItemView {
     void EndUpdate();
     bool Updating() const { return FUpdating > 0; }
 
-    // 0: the font's line height.
+    // 0: the font's line height and room for the text's 2-pixel offset.
     void SetItemHeight(int height);
     int RowHeight() const;
 

@@ -1,5 +1,6 @@
 #include "TapeFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -34,7 +35,8 @@ void TapeFile::Open(const std::string &fileName)
     FHandle = handle;
     // Devices and pipes report size 0: nothing to scan, and reads that fail
     // end in an error line rather than a wait.
-    FSize = S_ISREG(info.st_mode) ? static_cast<int64_t>(info.st_size) : 0;
+    FRegular = S_ISREG(info.st_mode);
+    FSize = FRegular ? static_cast<int64_t>(info.st_size) : 0;
     FPosition = 0;
     FWindowStart = 0;
     FWindowLength = 0;
@@ -47,10 +49,18 @@ void TapeFile::Close()
     const int handle = FHandle;
     FHandle = -1;
     FSize = 0;
+    FRegular = false;
     FPosition = 0;
     FWindowLength = 0;
     if (::close(handle) != 0 && errno != EINTR)
         RaiseInOutError(errno);
+}
+
+void TapeFile::RefreshSize()
+{
+    struct stat info {};
+    if (FHandle >= 0 && FRegular && ::fstat(FHandle, &info) == 0)
+        FSize = static_cast<int64_t>(info.st_size);
 }
 
 size_t TapeFile::ReadAt(unsigned char *buffer, size_t count, int64_t offset)
@@ -69,6 +79,7 @@ size_t TapeFile::ReadAt(unsigned char *buffer, size_t count, int64_t offset)
             break;
         done += static_cast<size_t>(got);
     }
+    FBytesRead += done;
     return done;
 }
 
@@ -85,7 +96,8 @@ void TapeFile::ReadSlow(void *buffer, size_t count)
         return;
     }
     FWindowLength = 0;
-    const size_t got = ReadAt(FWindow.get(), WindowSize, FPosition);
+    const size_t size = FSkipped ? std::max(SmallWindow, count) : WindowSize;
+    const size_t got = ReadAt(FWindow.get(), size, FPosition);
     FWindowStart = FPosition;
     FWindowLength = got;
     if (got < count)

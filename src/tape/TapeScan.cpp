@@ -166,7 +166,7 @@ void OpenAndScanImage(TTapeState &s, const std::string &fileName, TScanHooks &ho
         s.IndexCount = 0;
         s.TapeIndex.SetLength(TapeIndexStartLength);
         hooks.ScanStarting();
-        while (s.File.Position() < s.File.Size()) {
+        while (s.File.BeforeEnd()) {
             ++turn;
             if (turn % 200 == 0)
                 hooks.Progress();

@@ -203,7 +203,7 @@ TEST(StartUp, LayoutMenusAndViewFlags)
     EXPECT_EQ(form.LBDump->toolTip(), "Hex/Oct/Char record dump");
     EXPECT_TRUE(form.LBLog->font().fixedPitch());
     EXPECT_EQ(form.LBLog->font().pixelSize(), 13);
-    EXPECT_EQ(form.LBLog->RowHeight(), QFontMetrics(form.LBLog->font()).lineSpacing());
+    EXPECT_EQ(form.LBLog->RowHeight(), QFontMetrics(form.LBLog->font()).lineSpacing() + 2);
     EXPECT_EQ(form.windowTitle(), "Kelvador");
     EXPECT_TRUE(ShowHint());
 

@@ -234,7 +234,7 @@ TEST(ListBox, RowHeightFollowsTheFont)
         QFont font = list.font();
         font.setPixelSize(pixels);
         list.setFont(font);
-        EXPECT_EQ(list.RowHeight(), QFontMetrics(font).lineSpacing());
+        EXPECT_EQ(list.RowHeight(), QFontMetrics(font).lineSpacing() + 2);
     }
     list.SetItemHeight(7);
     EXPECT_EQ(list.RowHeight(), 7);

@@ -322,3 +322,54 @@ TEST(OpenAndScanImage, EntriesBeyondFourGiB)
     EXPECT_EQ(state.Lines.Line(records), " B...260 F...1 R...261 L.80");
     EXPECT_EQ(state.Lines.Line(0), " B.....0 F...1 R.....1 L.16777215");
 }
+
+TEST(OpenAndScanImage, BigRecordsAreSkippedNotRead)
+{
+    struct Case {
+        const char *name;
+        Bytes image;
+    };
+    Builder aws, simh;
+    for (int i = 0; i < 40; ++i) {
+        aws.AwsFull(Counting(60000));
+        simh.SimhRecord(Counting(300000));
+    }
+    const Case cases[] = {{"AWS 60,000-byte blocks", aws.Image()}, {"SIMH 300,000-byte records", simh.Image()}};
+    for (const auto &c : cases) {
+        ScannedImage scan(c.image);
+        EXPECT_EQ(scan.state->IndexCount, 40) << c.name;
+        // Headers (and what a small refill brings along), not the data.
+        EXPECT_LT(scan.state->File.BytesRead(), c.image.size() / 4) << c.name;
+    }
+}
+
+TEST(OpenAndScanImage, AnImageThatGrowsDuringTheScanIsReadOn)
+{
+    TempDir dir;
+    const std::string path = dir.File("growing.tap");
+    Builder image;
+    for (int i = 0; i < 300; ++i)
+        image.SimhRecord(Counting(10));
+    image.WriteTo(path);
+    struct Appender : TScanHooks {
+        std::string path;
+        bool done = false;
+        void Progress() override
+        {
+            if (done)
+                return;
+            done = true; // on the 200th entry, another 50 records arrive
+            Builder more;
+            for (int i = 0; i < 50; ++i)
+                more.SimhRecord(Counting(20));
+            FILE *file = std::fopen(path.c_str(), "ab");
+            std::fwrite(more.Image().data(), 1, more.Size(), file);
+            std::fclose(file);
+        }
+    } hooks;
+    hooks.path = path;
+    TTapeState state;
+    OpenAndScanImage(state, path, hooks);
+    EXPECT_EQ(state.IndexCount, 350);
+    EXPECT_EQ(state.Lines.Line(349), " B...349 F...1 R...350 L.20");
+}
