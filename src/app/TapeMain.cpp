@@ -118,6 +118,7 @@ TMainForm::TMainForm() : FUi(std::make_unique<Ui::TMainForm>())
     FUi->MIHelp->menuAction()->setStatusTip(FUi->MIHelp->statusTip());
     MIHelp = item(FUi->MIHelp->menuAction());
     MainMenu = FUi->MainMenu;
+    ShowMenuBarHints(MainMenu);
     OpenDialog.DefaultExt = ".TAP";
     OpenDialog.Filter = OpenFilter;
 

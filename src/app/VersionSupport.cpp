@@ -19,40 +19,6 @@ std::string ShortText(std::string text)
     return text;
 }
 
-// __DATE__ is "Mmm dd yyyy" with a blank before a one-digit day, __TIME__
-// "hh:mm:ss"; both are the compiler's local time when this file is built.
-constexpr int MonthNumber(const char *date)
-{
-    constexpr std::string_view months = "JanFebMarAprMayJunJulAugSepOctNovDec";
-    for (int m = 0; m < 12; ++m)
-        if (months.substr(3 * m, 3) == std::string_view(date, 3))
-            return m + 1;
-    return 0;
-}
-static_assert(MonthNumber(__DATE__) != 0, "the compiler gives no usable build date");
-
-constexpr std::array<char, 23> MakeBuildDate(const char *date, const char *time)
-{
-    const int month = MonthNumber(date);
-    std::array<char, 23> text{};
-    std::size_t i = 0;
-    for (int k = 7; k < 11; ++k)
-        text[i++] = date[k];
-    text[i++] = '/';
-    text[i++] = static_cast<char>('0' + month / 10);
-    text[i++] = static_cast<char>('0' + month % 10);
-    text[i++] = '/';
-    text[i++] = date[4] == ' ' ? '0' : date[4];
-    text[i++] = date[5];
-    for (char c : {' ', 'a', 't', ' '})
-        text[i++] = c;
-    for (int k = 0; k < 8; ++k)
-        text[i++] = time[k];
-    return text;
-}
-
-constexpr std::array<char, 23> BuildDate = MakeBuildDate(__DATE__, __TIME__);
-
 } // namespace
 
 TVersionInfo::TVersionInfo() : VersionData(std::make_unique<TVersionResource>()) {}
@@ -112,9 +78,12 @@ std::string LCLVersionText()
     return ShortText("LCL " + VersionWordsToText({QT_VERSION_MAJOR, QT_VERSION_MINOR, QT_VERSION_PATCH, 0}));
 }
 
+// Written by the build, at every build: "YYYY/MM/DD at HH:MM:SS", local time.
+extern const char KelvadorBuildDate[];
+
 std::string BuildDateText()
 {
-    return std::string(BuildDate.data());
+    return KelvadorBuildDate;
 }
 
 std::string VersionWordsToText(TFileProductVersion version)

@@ -29,7 +29,18 @@ set_source_files_properties(${KELVADOR_VERSION_BLOCK} PROPERTIES QT_RESOURCE_ALI
 # ui_AboutMain.h from resources/AboutMain.ui, by an explicit rule: AUTOUIC
 # does not see a layout outside the source's folder change reliably.
 qt_wrap_ui(KELVADOR_ABOUT_UI ${PROJECT_SOURCE_DIR}/resources/AboutMain.ui)
+# The build date and time: a source written anew at every build (the second,
+# never-written output makes the command run every time).
+set(KELVADOR_BUILD_STAMP ${CMAKE_CURRENT_BINARY_DIR}/BuildStamp.cpp)
+add_custom_command(
+    OUTPUT ${KELVADOR_BUILD_STAMP} ${CMAKE_CURRENT_BINARY_DIR}/BuildStamp.always
+    COMMAND ${CMAKE_COMMAND} -DOUT=${KELVADOR_BUILD_STAMP} -P ${PROJECT_SOURCE_DIR}/cmake/BuildStamp.cmake
+    COMMENT "Stamping the build date"
+    VERBATIM)
+set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/BuildStamp.always PROPERTIES SYMBOLIC TRUE)
+
 add_library(kelvador_about STATIC
+    ${KELVADOR_BUILD_STAMP}
     ${CMAKE_CURRENT_LIST_DIR}/AboutMain.cpp
     ${CMAKE_CURRENT_LIST_DIR}/VersionSupport.cpp
     ${KELVADOR_ABOUT_UI}

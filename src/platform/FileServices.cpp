@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -105,10 +106,30 @@ bool ReadTextFile(const std::string &name, std::string &content)
 
 std::string ReadFirstLine(const std::string &name)
 {
-    std::string content;
-    if (!ReadTextFile(name, content))
-        RaiseInOutError(ENOENT);
-    return content.substr(0, content.find_first_of("\r\n"));
+    // Reads only as far as the first line goes: the file may be large, or
+    // a link to a device that never ends.
+    const int handle = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (handle < 0)
+        RaiseInOutError(errno);
+    std::string line;
+    char buffer[4096];
+    for (bool ended = false; !ended;) {
+        const ssize_t got = ::read(handle, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            const int error = errno;
+            ::close(handle);
+            RaiseInOutError(error);
+        }
+        const std::string_view chunk(buffer, static_cast<size_t>(got));
+        const size_t end = chunk.find_first_of("\r\n");
+        line += chunk.substr(0, end);
+        ended = got == 0 || end != std::string_view::npos;
+    }
+    if (::close(handle) != 0)
+        RaiseInOutError(errno);
+    return line;
 }
 
 void WriteTextFile(const std::string &name, const std::string &text)

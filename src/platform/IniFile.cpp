@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <strings.h>
 #include <unistd.h>
 
 namespace {
@@ -19,9 +18,16 @@ std::string Trim(const std::string &text)
     return text.substr(first, last - first + 1);
 }
 
+// Letter case is folded for ASCII letters only, whatever the locale.
 bool SameName(const std::string &a, const std::string &b)
 {
-    return a.size() == b.size() && strcasecmp(a.c_str(), b.c_str()) == 0;
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    return true;
 }
 
 // The section named by a line "[name]", or false for any other line.

@@ -3,7 +3,10 @@
 #include "Application.h"
 
 #include <QAction>
+#include <QHelpEvent>
+#include <QMenuBar>
 #include <QSignalBlocker>
+#include <QToolTip>
 
 TMenuItem::TMenuItem(QAction *action, QObject *parent) : QObject(parent), FAction(action), FChecked(action->isChecked())
 {
@@ -70,4 +73,31 @@ void TMenuItem::Triggered()
     // Only the handlers set the check mark.
     SetChecked(FChecked);
     RunHandler([this] { Click(); });
+}
+
+namespace {
+
+class TMenuBarHints : public QObject {
+  public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::ToolTip)
+            return false;
+        auto *bar = static_cast<QMenuBar *>(watched);
+        const auto *help = static_cast<QHelpEvent *>(event);
+        const QAction *action = bar->actionAt(help->pos());
+        if (action && !action->statusTip().isEmpty())
+            QToolTip::showText(help->globalPos(), action->statusTip(), bar);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+};
+
+} // namespace
+
+void ShowMenuBarHints(QMenuBar *bar)
+{
+    bar->installEventFilter(new TMenuBarHints(bar));
 }

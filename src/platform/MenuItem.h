@@ -40,3 +40,8 @@ class TMenuItem : public QObject {
     QAction *FAction;
     bool FChecked;
 };
+
+class QMenuBar;
+// A menu bar shows no tool tips of its own: this shows the hint of the menu
+// under the mouse, as for the items inside the menus.
+void ShowMenuBarHints(QMenuBar *bar);

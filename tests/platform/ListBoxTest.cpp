@@ -9,10 +9,14 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QHelpEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <gtest/gtest.h>
 #include <new>
 #include <stdexcept>
@@ -257,6 +261,28 @@ TEST(MenuItem, ClickRunsOnlyWhileEnabledAndNeverChangesTheMark)
             EXPECT_EQ(item.Checked(), checked);
             EXPECT_EQ(action.isChecked(), checked);
         }
+}
+
+TEST(MenuItem, MenuBarShowsTheHintOfTheMenuUnderTheMouse)
+{
+    QMenuBar bar;
+    QMenu *help = bar.addMenu("&Help");
+    help->menuAction()->setStatusTip("About this Program ...");
+    QMenu *file = bar.addMenu("&File");
+    ShowMenuBarHints(&bar);
+    const bool hints = ShowHint();
+    SetShowHint(true);
+    bar.show();
+    QCoreApplication::processEvents();
+    const auto hintAt = [&](QAction *action) {
+        const QPoint at = bar.actionGeometry(action).center();
+        QHelpEvent event(QEvent::ToolTip, at, bar.mapToGlobal(at));
+        QCoreApplication::sendEvent(&bar, &event);
+        return QToolTip::text();
+    };
+    EXPECT_EQ(hintAt(file->menuAction()), ""); // no hint, no tip
+    EXPECT_EQ(hintAt(help->menuAction()), "About this Program ...");
+    SetShowHint(hints);
 }
 
 TEST(MenuItem, OnlyTheHandlerSetsTheMark)
