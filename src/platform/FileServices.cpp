@@ -76,43 +76,21 @@ bool DeleteFile(const std::string &name)
     return ::unlink(name.c_str()) == 0;
 }
 
-bool ReadTextFile(const std::string &name, std::string &content)
+namespace {
+
+// Reads name into content: whole, or with firstLineOnly only as far as its
+// first CR or LF (the file may be large). A missing file gives false when
+// missingOk, else raises like every other failure.
+bool ReadText(const std::string &name, std::string &content, bool firstLineOnly, bool missingOk)
 {
     content.clear();
     const int handle = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
     if (handle < 0) {
-        if (errno == ENOENT)
+        if (errno == ENOENT && missingOk)
             return false;
         RaiseInOutError(errno);
     }
     char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(handle, buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            const int error = errno;
-            ::close(handle);
-            RaiseInOutError(error);
-        }
-        if (got == 0)
-            break;
-        content.append(buffer, static_cast<size_t>(got));
-    }
-    if (::close(handle) != 0)
-        RaiseInOutError(errno);
-    return true;
-}
-
-std::string ReadFirstLine(const std::string &name)
-{
-    // Reads only as far as the first line goes: the file may be large, or
-    // a link to a device that never ends.
-    const int handle = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-    if (handle < 0)
-        RaiseInOutError(errno);
-    std::string line;
-    char buffer[4096];
     for (bool ended = false; !ended;) {
         const ssize_t got = ::read(handle, buffer, sizeof buffer);
         if (got < 0) {
@@ -123,12 +101,26 @@ std::string ReadFirstLine(const std::string &name)
             RaiseInOutError(error);
         }
         const std::string_view chunk(buffer, static_cast<size_t>(got));
-        const size_t end = chunk.find_first_of("\r\n");
-        line += chunk.substr(0, end);
+        const size_t end = firstLineOnly ? chunk.find_first_of("\r\n") : std::string_view::npos;
+        content += chunk.substr(0, end);
         ended = got == 0 || end != std::string_view::npos;
     }
     if (::close(handle) != 0)
         RaiseInOutError(errno);
+    return true;
+}
+
+} // namespace
+
+bool ReadTextFile(const std::string &name, std::string &content)
+{
+    return ReadText(name, content, false, true);
+}
+
+std::string ReadFirstLine(const std::string &name)
+{
+    std::string line;
+    ReadText(name, line, true, false);
     return line;
 }
 
