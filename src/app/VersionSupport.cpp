@@ -2,8 +2,6 @@
 
 #include <QtGlobal>
 
-#include <array>
-#include <string_view>
 #include <utility>
 
 std::unique_ptr<TVersionInfo> VersionInfo;
