@@ -1,7 +1,6 @@
 #include "DumpBuilder.h"
 
 #include "DumpCodes.h"
-#include "EndianUtils.h"
 #include "RecordLines.h"
 
 #include <charconv>
@@ -286,17 +285,12 @@ TDumpOutcome BuildDump(TTapeState &state, int32_t index, const TViewFlags &flags
     state.File.Seek(e.Offset);
     size_t len;
     if (state.TapeType == TapeTypeAWS) {
-        AWSHeader &h = state.Header;
-        state.File.Read(&h, sizeof h);
-        h.PrevLen = LEToHost16(h.PrevLen);
-        h.CurLen = LEToHost16(h.CurLen);
+        const AWSHeader &h = state.Header = ReadAWSHeader(state.File);
         if (h.CurLen == 0)
             return TDumpOutcome::Done;
         len = h.CurLen;
     } else {
-        uint32_t w;
-        state.File.Read(&w, sizeof w);
-        w = LEToHost32(w);
+        const uint32_t w = ReadSIMHWord(state.File);
         if (w == SIMHTapeMark || (w & SIMHMarkerMask) != 0)
             return TDumpOutcome::Done;
         len = w;

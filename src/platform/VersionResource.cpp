@@ -1,5 +1,6 @@
 #include "VersionResource.h"
 
+#include "EndianUtils.h"
 #include "Exceptions.h"
 
 #include <QByteArray>
@@ -45,8 +46,8 @@ struct TBlock {
     const std::uint8_t *Data;
     std::size_t Size;
 
-    std::uint16_t Word(std::size_t at) const { return static_cast<std::uint16_t>(Data[at] | Data[at + 1] << 8); }
-    std::uint32_t Long(std::size_t at) const { return Word(at) | static_cast<std::uint32_t>(Word(at + 2)) << 16; }
+    std::uint16_t Word(std::size_t at) const { return LEToHost16(Data + at); }
+    std::uint32_t Long(std::size_t at) const { return LEToHost32(Data + at); }
 };
 
 struct TNode {

@@ -1,37 +1,20 @@
-#include "EndianUtils.h"
-#include "TapeFile.h"
 #include "TapeFormats.h"
 
 namespace {
-
-void ReadHeader(TapeFile &file, AWSHeader &header)
-{
-    file.Read(&header, sizeof header);
-    header.PrevLen = LEToHost16(header.PrevLen);
-    header.CurLen = LEToHost16(header.CurLen);
-}
-
-uint32_t ReadWord(TapeFile &file)
-{
-    uint32_t word;
-    file.Read(&word, sizeof word);
-    return LEToHost32(word);
-}
 
 // Looks at the first two block headers only.
 bool ProbeAWS(TapeFile &file)
 {
     try {
-        AWSHeader first{}, second{};
         file.Seek(0);
-        ReadHeader(file, first);
+        const AWSHeader first = ReadAWSHeader(file);
         // Mask $1A: bits $10, $08 and $02; a first block flagged BZip fails.
         if ((first.Flag[0] & 0x1A) != 0 || (first.Flag[1] & 0x7F) != 0)
             throw Exception("AWS Flag Byte Checks Failed - try next");
         if (first.PrevLen != 0)
             throw Exception("AWS Word 1 is Non-Zero - try next");
         file.Seek(6 + static_cast<int64_t>(first.CurLen));
-        ReadHeader(file, second);
+        const AWSHeader second = ReadAWSHeader(file);
         if (second.PrevLen != first.CurLen)
             throw Exception("AWS Headers do not match - try next");
         return true;
@@ -48,7 +31,7 @@ bool ProbeSIMH(TapeFile &file)
         uint32_t word;
         int64_t after;
         for (;;) {
-            word = ReadWord(file);
+            word = ReadSIMHWord(file);
             if (file.Eof())
                 throw Exception("SIMH EARLY EOF encountered");
             after = file.Position();
@@ -58,10 +41,10 @@ bool ProbeSIMH(TapeFile &file)
                 break;
         }
         file.Seek(after + word);
-        uint32_t trailer = ReadWord(file);
+        uint32_t trailer = ReadSIMHWord(file);
         if (trailer != word) {
             file.Seek(after + word + 1); // one pad byte
-            trailer = ReadWord(file);
+            trailer = ReadSIMHWord(file);
         }
         if (trailer != word)
             throw Exception("SIMH FWD<->BKWD Headers Do Not Match");

@@ -38,8 +38,8 @@ void TRecordLines::AddText(std::string_view text, int64_t object)
 int64_t TRecordLines::Object(int32_t i) const
 {
     const uint32_t code = FCodes[static_cast<size_t>(i)];
-    if (code >> 24 == KindText)
-        return FTexts[code & 0xFFFFFF].second;
+    if (KindOf(code) == KindText)
+        return FTexts[ValueOf(code)].second;
     return FIndex[static_cast<size_t>(i)].Offset;
 }
 
@@ -61,19 +61,19 @@ void TRecordLines::LineText(int32_t i, std::string &out) const
 {
     out.clear();
     const uint32_t code = FCodes[static_cast<size_t>(i)];
-    const uint32_t value = code & 0xFFFFFF;
-    switch (code >> 24) {
+    const uint32_t value = ValueOf(code);
+    switch (KindOf(code)) {
     case KindAWSData: {
         static const char *const words[4] = {"Start", "Middle", "End", "Full"};
         AppendNumbers(out, i, FIndex[static_cast<size_t>(i)]);
         out += ' ';
-        out += words[(value >> 16) & 3];
-        if (value & (1u << 18))
+        out += words[(value >> AWSPartShift) & AWSPartMask];
+        if (value & AWSBZipBit)
             out += "-BZip";
-        if (value & (1u << 19))
+        if (value & AWSZLibBit)
             out += "-ZLib";
         out += '(';
-        AppendDotted(out, value & 0xFFFF, 0);
+        AppendDotted(out, value & AWSLengthMask, 0);
         out += ')';
         break;
     }

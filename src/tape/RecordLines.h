@@ -15,8 +15,8 @@ class TRecordLines : public TLineSource {
   public:
     // Line codes: kind in the top byte, a 24-bit value below it.
     enum Kind : uint32_t {
-        KindAWSData = 1,  // value: CurLen | word << 16 | BZip << 18 | ZLib << 19
-        KindTapeMark = 2, //
+        KindAWSData = 1, // value: see AWSDataCode
+        KindTapeMark = 2,
         KindEndVol = 3,
         KindEraseGap = 4,
         KindEndOfMedium = 5,
@@ -24,7 +24,24 @@ class TRecordLines : public TLineSource {
         KindSIMHData = 7, // value: the record length
         KindText = 8,     // value: position in the text table
     };
-    static constexpr uint32_t Code(Kind kind, uint32_t value) { return kind << 24 | (value & 0xFFFFFF); }
+    static constexpr unsigned KindShift = 24;
+    static constexpr uint32_t ValueMask = 0xFFFFFF;
+    static constexpr uint32_t Code(Kind kind, uint32_t value) { return kind << KindShift | (value & ValueMask); }
+    static constexpr uint32_t KindOf(uint32_t code) { return code >> KindShift; }
+    static constexpr uint32_t ValueOf(uint32_t code) { return code & ValueMask; }
+
+    // The value of an AWS data line: the block length, which part of a
+    // record the block holds, and its compression bits.
+    enum AWSPart : uint32_t { PartStart = 0, PartMiddle = 1, PartEnd = 2, PartFull = 3 };
+    static constexpr uint32_t AWSLengthMask = 0xFFFF;
+    static constexpr unsigned AWSPartShift = 16;
+    static constexpr uint32_t AWSPartMask = 3;
+    static constexpr uint32_t AWSBZipBit = 1u << 18;
+    static constexpr uint32_t AWSZLibBit = 1u << 19;
+    static constexpr uint32_t AWSDataCode(uint16_t length, AWSPart part, bool bzip, bool zlib)
+    {
+        return Code(KindAWSData, length | part << AWSPartShift | (bzip ? AWSBZipBit : 0) | (zlib ? AWSZLibBit : 0));
+    }
 
     explicit TRecordLines(const TTapeIndexArray &index) : FIndex(index) {}
 

@@ -1,9 +1,10 @@
 #pragma once
 // The two tape containers as this program reads them.
 
-#include <cstdint>
+#include "EndianUtils.h"
+#include "TapeFile.h"
 
-class TapeFile;
+#include <cstdint>
 
 // Container type codes.
 inline constexpr int32_t TapeTypeNone = 0; // not recognised
@@ -36,6 +37,22 @@ inline constexpr uint32_t SIMHEraseGap = 0xFFFFFFFEu;
 inline constexpr uint32_t SIMHEndOfMedium = 0xFFFFFFFFu;
 inline constexpr uint32_t SIMHMarkerMask = 0xFF000000u; // any of these bits: a marker
 inline constexpr uint32_t SIMHValueMask = 0x00FFFFFFu;
+
+// Reads the block header at the file's position.
+inline AWSHeader ReadAWSHeader(TapeFile &file)
+{
+    unsigned char bytes[sizeof(AWSHeader)];
+    file.Read(bytes, sizeof bytes);
+    return {LEToHost16(bytes), LEToHost16(bytes + 2), {bytes[4], bytes[5]}};
+}
+
+// Reads the 32-bit word at the file's position.
+inline uint32_t ReadSIMHWord(TapeFile &file)
+{
+    unsigned char bytes[4];
+    file.Read(bytes, sizeof bytes);
+    return LEToHost32(bytes);
+}
 
 // Recognises the container of an open image by its content. Never raises for
 // any content; the file position on return equals the position on entry.

@@ -1,7 +1,5 @@
 #include "TapeScan.h"
 
-#include "EndianUtils.h"
-
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
@@ -21,16 +19,14 @@ namespace {
 void ScanAWS(TTapeState &s, TTapeIndex &e)
 {
     AWSHeader &h = s.Header;
-    s.File.Read(&h, sizeof h);
-    h.PrevLen = LEToHost16(h.PrevLen);
-    h.CurLen = LEToHost16(h.CurLen);
+    h = ReadAWSHeader(s.File);
 
-    uint32_t word;
+    TRecordLines::AWSPart part;
     switch (h.Flag[0] & AWSKindMask) {
-    case AWSKindStart: word = 0; break;
-    case AWSKindMiddle: word = 1; break;
-    case AWSKindEnd: word = 2; break;
-    case AWSKindFull: word = 3; break;
+    case AWSKindStart: part = TRecordLines::PartStart; break;
+    case AWSKindMiddle: part = TRecordLines::PartMiddle; break;
+    case AWSKindEnd: part = TRecordLines::PartEnd; break;
+    case AWSKindFull: part = TRecordLines::PartFull; break;
     case AWSKindTapeMark:
         e.TapeMark = true;
         e.RecordNo = 0;
@@ -45,27 +41,22 @@ void ScanAWS(TTapeState &s, TTapeIndex &e)
         return;
     default: RaiseBlockError(s.TapePosition, h);
     }
-    uint32_t value = h.CurLen | word << 16;
     if (h.Flag[0] & AWSFlagBZip) {
         e.Compressed = true;
         e.BZip = true;
-        value |= 1u << 18;
     }
     if (h.Flag[0] & AWSFlagZLib) {
         e.Compressed = true;
         e.ZLib = true;
-        value |= 1u << 19;
     }
-    s.Lines.AddEntryLine(TRecordLines::Code(TRecordLines::KindAWSData, value));
+    s.Lines.AddEntryLine(TRecordLines::AWSDataCode(h.CurLen, part, e.BZip, e.ZLib));
     // The data is passed over, never read.
     s.File.Seek(s.TapePosition + 6 + h.CurLen);
 }
 
 void ScanSIMH(TTapeState &s, TTapeIndex &e)
 {
-    uint32_t w;
-    s.File.Read(&w, sizeof w);
-    w = LEToHost32(w);
+    const uint32_t w = ReadSIMHWord(s.File);
     if (w == SIMHTapeMark) {
         e.TapeMark = true;
         e.RecordNo = 0;
@@ -93,9 +84,7 @@ void ScanSIMH(TTapeState &s, TTapeIndex &e)
     // A data record: its line goes in before the trailer is looked for.
     s.Lines.AddEntryLine(TRecordLines::Code(TRecordLines::KindSIMHData, w));
     s.File.Seek(s.File.Position() + w);
-    uint32_t t;
-    s.File.Read(&t, sizeof t);
-    t = LEToHost32(t);
+    const uint32_t t = ReadSIMHWord(s.File);
     if (t != w && ((t >> 8) & SIMHValueMask) == w)
         s.File.Seek(s.File.Position() + 1); // one pad byte before the trailer
     // A trailer that matches neither way is accepted without a word.

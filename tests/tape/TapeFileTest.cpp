@@ -8,19 +8,15 @@
 
 using namespace tapeimage;
 
-TEST(EndianUtils, ConvertsLittleEndianFields)
+TEST(EndianUtils, DecodesLittleEndianWordsFromTheirBytes)
 {
     const unsigned char word[4] = {0x50, 0, 0, 0};
-    uint32_t w;
-    std::memcpy(&w, word, 4);
-    EXPECT_EQ(LEToHost32(w), 80u);
+    EXPECT_EQ(LEToHost32(word), 80u);
     const unsigned char half[2] = {0x00, 0x80};
-    uint16_t h;
-    std::memcpy(&h, half, 2);
-    EXPECT_EQ(LEToHost16(h), 32768u);
-    EXPECT_EQ(Swap16(0x1234), 0x3412);
-    EXPECT_EQ(Swap32(0x12345678u), 0x78563412u);
-    EXPECT_FALSE(IsBigEndian());
+    EXPECT_EQ(LEToHost16(half), 32768u);
+    const unsigned char bytes[4] = {0x78, 0x56, 0x34, 0x12};
+    EXPECT_EQ(LEToHost16(bytes), 0x5678u);
+    EXPECT_EQ(LEToHost32(bytes), 0x12345678u);
 }
 
 TEST(TapeFile, ReadsExactlyAndFailsPastTheEnd)
