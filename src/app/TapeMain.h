@@ -83,9 +83,7 @@ class TMainForm : public QMainWindow {
     void MIAboutClick();
     void MIUpdateClick();
 
-    // Operations on the window, delegating to the core.
-    void ScanTapeEntry(int32_t &index);
-    void AddLogLine(const std::string &text);
+    // Dumps the entry Index into LBDump, through the core.
     void DumpRecord(int32_t Index);
 
   protected:
