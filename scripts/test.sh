@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every check:
-#   1. the release build and its tests,
-#   2. the whole test suite again under AddressSanitizer + UndefinedBehaviorSanitizer,
-#   3. the libFuzzer targets, each for a bounded time.
-# Any failure stops the script with a non-zero exit.
+#   1. the formatting of every C++ file (clang-format),
+#   2. the release build and its tests,
+#   3. the whole test suite again under AddressSanitizer + UndefinedBehaviorSanitizer,
+#   4. the libFuzzer targets, each for a bounded time.
+# Every build treats compiler warnings as errors. Any failure stops the script
+# with a non-zero exit.
 #
 #   KELVADOR_JOBS=n          parallel jobs (default: all cores)
 #   KELVADOR_FUZZ_SECONDS=n  time per fuzz target (default 60)
@@ -18,8 +20,15 @@ section() {
     printf '\n==== %s (%ds so far)\n' "$1" "$SECONDS"
 }
 
+section "Formatting"
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    git ls-files -z -- '*.cpp' '*.h'
+else
+    find src tests bench fuzz tools resources -type f \( -name '*.cpp' -o -name '*.h' \) -print0
+fi | xargs -0 clang-format --dry-run --Werror
+
 section "Release build and tests"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DKELVADOR_WERROR=ON
 cmake --build build -j "$jobs"
 QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j "$jobs"
 
@@ -33,13 +42,13 @@ sanitizerEnv=(
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     QT_QPA_PLATFORM=offscreen
 )
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVADOR_SANITIZE=ON -DKELVADOR_BENCH=OFF
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVADOR_SANITIZE=ON -DKELVADOR_BENCH=OFF -DKELVADOR_WERROR=ON
 env "${sanitizerEnv[@]}" cmake --build build-asan -j "$jobs"
 env "${sanitizerEnv[@]}" ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
 section "Fuzz build and bounded runs (${fuzzSeconds}s per target)"
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-    -DKELVADOR_FUZZ=ON -DKELVADOR_GUI=OFF -DKELVADOR_TESTS=OFF -DKELVADOR_BENCH=OFF
+    -DKELVADOR_FUZZ=ON -DKELVADOR_GUI=OFF -DKELVADOR_TESTS=OFF -DKELVADOR_BENCH=OFF -DKELVADOR_WERROR=ON
 cmake --build build-fuzz -j "$jobs"
 fuzzDir=build-fuzz/fuzz
 mkdir -p "$fuzzDir/artifacts"

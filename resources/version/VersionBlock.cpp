@@ -27,8 +27,8 @@ void Align(std::vector<std::uint8_t> &out)
 std::vector<std::uint8_t> Utf16(const std::string &text)
 {
     std::vector<std::uint8_t> out;
-    for (unsigned char c : text)
-        PutWord(out, c);
+    for (const char c : text)
+        PutWord(out, static_cast<unsigned char>(c));
     PutWord(out, 0);
     return out;
 }

@@ -63,6 +63,9 @@ void TapeFile::RefreshSize()
         FSize = static_cast<int64_t>(info.st_size);
 }
 
+// Offsets beyond 2 GiB reach pread unchanged.
+static_assert(sizeof(off_t) == 8, "a 64-bit off_t is needed");
+
 size_t TapeFile::ReadAt(unsigned char *buffer, size_t count, int64_t offset)
 {
     if (FHandle < 0)
