@@ -247,7 +247,7 @@ void TMainForm::MIOpenClick()
         SetScreenCursor(TCursor::crDefault);
         throw;
     }
-    setWindowTitle(QString::fromLocal8Bit("Kelvador - " + fileName));
+    setWindowTitle(LiteralTitle(QString::fromLocal8Bit("Kelvador - " + fileName)));
     Tape.Lines.Clear();
     LBLog->Clear();
     LBDump->Clear();

@@ -84,3 +84,10 @@ void BringToFront(QWidget *window)
     window->raise();
     window->activateWindow();
 }
+
+QString LiteralTitle(const QString &text)
+{
+    // Qt shows "[*][*]" as one "[*]", and a doubled run loses no mark.
+    QString title = text;
+    return title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+}

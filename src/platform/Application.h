@@ -1,8 +1,8 @@
 #pragma once
 // The application object and the few application-wide services: the one
 // place where exceptions that leave an event handler are caught and shown,
-// the hint switch, the screen cursor, servicing events once, and bringing
-// the program to the front.
+// the hint switch, the screen cursor, servicing events once, bringing the
+// program to the front, and window titles that show text as it is.
 
 #include <QApplication>
 
@@ -38,3 +38,7 @@ void ProcessMessages();
 
 // Brings the program's window to the front.
 void BringToFront(QWidget *window);
+
+// A window title that shows text unchanged: Qt takes "[*]" in a title for
+// the place of the modified mark, so a file name could lose it.
+QString LiteralTitle(const QString &text);

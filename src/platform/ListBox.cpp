@@ -455,11 +455,30 @@ void TListBox::keyPressEvent(QKeyEvent *event)
         Click();
 }
 
+// Only the left button selects. The item view would move the current row,
+// and often the selection, on any button: a right click would then show a
+// row that is not the one dumped, or throw away lines picked for copying.
+// A drag selects only while the left button is held, so moves need nothing.
+void TListBox::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        QAbstractItemView::mousePressEvent(event);
+}
+
+void TListBox::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        QAbstractItemView::mouseDoubleClickEvent(event);
+}
+
 void TListBox::mouseReleaseEvent(QMouseEvent *event)
 {
+    // The item view's release of any button ends a left drag, or makes the
+    // selection a left press put off, before the left button is up.
+    if (event->button() != Qt::LeftButton)
+        return;
     QAbstractItemView::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton)
-        Click();
+    Click();
 }
 
 void TListBox::changeEvent(QEvent *event)

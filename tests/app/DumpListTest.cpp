@@ -240,6 +240,57 @@ TEST(DumpList, CopyAndSelectAllKeys)
     EXPECT_EQ(ClipboardText(), "");
 }
 
+TEST(DumpList, OnlyTheLeftButtonChangesTheSelection)
+{
+    TFormFixture fixture;
+    TMainForm &form = OpenShown(fixture, "t.aws", WorkedExampleImage());
+    ClickRow(*form.LBLog, 2);
+    TListBox &dump = *form.LBDump;
+    QWidget *viewport = dump.viewport();
+    auto at = [&](int row) { return QPoint(20, row * dump.RowHeight() + 4); };
+    auto drag = [&](Qt::MouseButton button, int from, int to) {
+        QTest::mousePress(viewport, button, {}, at(from));
+        QMouseEvent move(QEvent::MouseMove, at(to), viewport->mapToGlobal(at(to)), Qt::NoButton, button,
+                         Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+        QTest::mouseRelease(viewport, button, {}, at(to));
+    };
+    const std::string threeAndFive = WorkedExampleDump[3] + "\n" + WorkedExampleDump[5];
+
+    struct Case {
+        const char *name;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"right on an unselected line", [&] { QTest::mouseClick(viewport, Qt::RightButton, {}, at(8)); }},
+        {"right on a selected line", [&] { QTest::mouseClick(viewport, Qt::RightButton, {}, at(3)); }},
+        {"ctrl+right", [&] { QTest::mouseClick(viewport, Qt::RightButton, Qt::ControlModifier, at(8)); }},
+        {"shift+right", [&] { QTest::mouseClick(viewport, Qt::RightButton, Qt::ShiftModifier, at(8)); }},
+        {"middle", [&] { QTest::mouseClick(viewport, Qt::MiddleButton, {}, at(8)); }},
+        {"right double-click", [&] { QTest::mouseDClick(viewport, Qt::RightButton, {}, at(8)); }},
+        {"right drag", [&] { drag(Qt::RightButton, 8, 10); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        dump.selectionModel()->clear();
+        for (int row : {3, 5})
+            QTest::mouseClick(viewport, Qt::LeftButton, Qt::ControlModifier, at(row));
+        ASSERT_EQ(dump.SelectedText(), threeAndFive);
+        ASSERT_EQ(dump.ItemIndex(), 5);
+        c.act();
+        EXPECT_EQ(dump.SelectedText(), threeAndFive);
+        EXPECT_EQ(dump.ItemIndex(), 5);
+    }
+    QGuiApplication::clipboard()->setText("before");
+    QTest::keyClick(&dump, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(ClipboardText(), threeAndFive);
+
+    // The left button still drag-selects.
+    drag(Qt::LeftButton, 8, 10);
+    EXPECT_EQ(dump.SelectedText(), WorkedExampleDump[8] + "\n" + WorkedExampleDump[9] + "\n" + WorkedExampleDump[10]);
+    EXPECT_EQ(dump.ItemIndex(), 10);
+}
+
 namespace {
 
 struct TViewItem {

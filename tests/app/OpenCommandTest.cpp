@@ -1,6 +1,7 @@
 #include "AsUser.h"
 #include "FormFixture.h"
 
+#include <QWindow>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -172,6 +173,23 @@ TEST(OpenCommand, NameWithoutFolderGivesAnEmptyTapeFolder)
     EXPECT_EQ(ReadAll(fixture.Program + "Kelvador.CTL"), "\n");
     EXPECT_EQ(fixture.Lines().size(), 2u);
     EXPECT_EQ(form.windowTitle(), "Kelvador - bare.tap");
+}
+
+TEST(OpenCommand, CaptionShowsTheFileNameAsItIs)
+{
+    // Qt reads "[*]" in a title as the place of the modified mark; the
+    // caption the user sees must still hold the name unchanged.
+    TFormFixture fixture;
+    TMainForm &form = fixture.Create();
+    form.show();
+    ASSERT_NE(form.windowHandle(), nullptr);
+    for (const char *name : {"tape[*]1.aws", "[*][*].tap", "a[*][*][*]b.tap", "[*]x[*]", "[[*]*].tap", "plain.tap"}) {
+        SCOPED_TRACE(name);
+        const std::string path = fixture.Image(name, SimhImage());
+        fixture.Open(path);
+        EXPECT_EQ(fixture.Lines().size(), 2u);
+        EXPECT_EQ(form.windowHandle()->title().toStdString(), "Kelvador - " + path);
+    }
 }
 
 TEST(OpenCommand, ViewCommandsFlipOneMarkAndFlagAndEmptyTheDump)

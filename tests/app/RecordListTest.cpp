@@ -103,3 +103,55 @@ TEST(RecordList, MouseAndKeyboardSelectionDumpTheSelectedEntry)
     EXPECT_EQ(form.LBDump->Count(), 3);
     form.LBDump->SetLines(nullptr);
 }
+
+TEST(RecordList, OnlyTheLeftButtonMovesTheSelection)
+{
+    TFormFixture fixture;
+    TMainForm &form = fixture.Create();
+    form.resize(921, 508);
+    form.show();
+    fixture.Open(fixture.Image("t.tap", Marks(10)));
+    TListBox &list = *form.LBLog;
+    QWidget *viewport = list.viewport();
+    auto at = [&](int row) { return QPoint(20, row * list.RowHeight() + 4); };
+    auto dump = [&] {
+        std::vector<std::string> lines;
+        for (int32_t i = 0; i < form.LBDump->Count(); ++i)
+            lines.push_back(form.LBDump->Line(i));
+        return lines;
+    };
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, at(0));
+    ASSERT_EQ(form.LBDump->Line(1), "Item ID...............0");
+    const std::vector<std::string> dumped = dump();
+
+    const std::function<void()> presses[] = {
+        [&] { QTest::mouseClick(viewport, Qt::RightButton, {}, at(4)); },
+        [&] { QTest::mouseClick(viewport, Qt::MiddleButton, {}, at(4)); },
+        [&] { QTest::mouseDClick(viewport, Qt::RightButton, {}, at(4)); },
+        [&] {
+            QTest::mousePress(viewport, Qt::RightButton, {}, at(4));
+            QMouseEvent move(QEvent::MouseMove, at(6), viewport->mapToGlobal(at(6)), Qt::NoButton, Qt::RightButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(viewport, &move);
+            QTest::mouseRelease(viewport, Qt::RightButton, {}, at(6));
+        },
+    };
+    for (size_t i = 0; i < std::size(presses); ++i) {
+        SCOPED_TRACE(i);
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, at(0));
+        ASSERT_EQ(list.ItemIndex(), 0);
+        presses[i]();
+        EXPECT_EQ(list.ItemIndex(), 0);
+        EXPECT_EQ(list.currentIndex().row(), 0);
+        EXPECT_EQ(list.selectionModel()->selectedIndexes().size(), 1);
+        EXPECT_EQ(dump(), dumped);
+    }
+    // A View command dumps the selected row again, not the row clicked.
+    form.MIShowDEC->Action()->trigger();
+    EXPECT_EQ(form.LBDump->Line(1), "Item ID...............0");
+
+    // The left button still selects and dumps.
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, at(4));
+    EXPECT_EQ(list.ItemIndex(), 4);
+    EXPECT_EQ(form.LBDump->Line(1), "Item ID...............4");
+}
