@@ -1,23 +1,14 @@
 #include "AsUser.h"
 #include "FormFixture.h"
+#include "TestFiles.h"
 
 #include <QWindow>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 
 using namespace tapeimage;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadAll(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 Builder AwsImage()
 {

@@ -1,33 +1,19 @@
 #include "AsUser.h"
 #include "FormFixture.h"
 #include "IniFile.h"
+#include "TestFiles.h"
 
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QScreen>
 #include <QSplitter>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 
 using namespace tapeimage;
 namespace fs = std::filesystem;
 
 namespace {
-
-void Put(const std::string &path, const std::string &text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string ReadAll(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 const char *const Folder = "<folder>"; // the hand-off file's name is taken by a folder
 

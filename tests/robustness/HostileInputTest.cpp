@@ -2,6 +2,7 @@
 // images cut anywhere, special files, and a huge image of zeros.
 
 #include "DumpBuilder.h"
+#include "MemoryLimitScope.h"
 #include "TapeImageBuilder.h"
 #include "TapeScan.h"
 
@@ -31,12 +32,6 @@ bool IsError(const std::string &line)
 {
     return line.rfind("Error: ", 0) == 0;
 }
-
-// Restores the memory limit when a test that injected one ends.
-struct LimitScope {
-    size_t before = memory_guard::Limit();
-    ~LimitScope() { memory_guard::SetLimit(before); }
-};
 
 } // namespace
 
@@ -159,7 +154,7 @@ TEST(HostileInput, SixGiBOfZerosEndsWithOutOfMemoryUnderAnyLimit)
     ASSERT_EQ(::ftruncate(fd, int64_t(6) << 30), 0);
     ::close(fd);
 
-    LimitScope restore;
+    MemoryLimitScope restore;
     for (const size_t megabytes : {4, 5, 6, 7, 8, 10, 12, 16}) {
         SCOPED_TRACE(std::to_string(megabytes) + " MiB");
         TTapeState state;

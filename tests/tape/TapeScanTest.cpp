@@ -1,3 +1,4 @@
+#include "MemoryLimitScope.h"
 #include "ScanHelpers.h"
 
 #include <fcntl.h>
@@ -279,7 +280,7 @@ TEST(OpenAndScanImage, MemoryLimitEndsTheScanWithOutOfMemory)
     for (int i = 0; i < 300000; ++i)
         image.AwsTapeMark();
     image.WriteTo(dir.File("t"));
-    const size_t before = memory_guard::Limit();
+    MemoryLimitScope restore;
     memory_guard::SetLimit(memory_guard::InUse() + (8u << 20)); // room for about 200,000 entries
     {
         TTapeState state;
@@ -289,7 +290,6 @@ TEST(OpenAndScanImage, MemoryLimitEndsTheScanWithOutOfMemory)
         EXPECT_EQ(state.Lines.Line(state.Lines.Count() - 1), "Error: Out of memory");
         EXPECT_LT(state.IndexCount, 300001);
     }
-    memory_guard::SetLimit(before);
 }
 
 TEST(OpenAndScanImage, EntriesBeyondFourGiB)

@@ -7,27 +7,13 @@
 #include "HttpFetch.h"
 #include "HttpsTestServer.h"
 #include "TapeImageBuilder.h"
+#include "TestFiles.h"
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
-#include <sstream>
-
-inline std::string ReadAll(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-inline void Put(const std::string &path, const std::string &text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 inline bool Exists(const std::string &path)
 {
