@@ -2,8 +2,6 @@
 
 #include <QtGlobal>
 
-#include <utility>
-
 std::unique_ptr<TVersionInfo> VersionInfo;
 
 namespace {

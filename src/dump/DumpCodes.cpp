@@ -3,7 +3,6 @@
 #include "Exceptions.h"
 
 #include <bzlib.h>
-#include <cstring>
 #include <zlib.h>
 
 // Sizes left to the literals: a row of the wrong length fails to compile

@@ -1,11 +1,6 @@
 #include "IniFile.h"
 
-#include "Exceptions.h"
 #include "FileServices.h"
-
-#include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 

@@ -17,8 +17,6 @@ class TIniFile {
     std::string ReadString(const std::string &section, const std::string &key, const std::string &defaultValue) const;
     void WriteString(const std::string &section, const std::string &key, const std::string &value);
 
-    const std::string &FileName() const { return FFileName; }
-
   private:
     void Store() const;
 

@@ -57,11 +57,6 @@ bool TMenuItem::Visible() const
     return FAction->isVisible();
 }
 
-void TMenuItem::SetVisible(bool visible)
-{
-    FAction->setVisible(visible);
-}
-
 void TMenuItem::Click()
 {
     if (Enabled() && OnClick)

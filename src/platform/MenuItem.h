@@ -27,7 +27,6 @@ class TMenuItem : public QObject {
     bool Enabled() const;
     void SetEnabled(bool enabled);
     bool Visible() const;
-    void SetVisible(bool visible);
 
     // Runs OnClick while the item is enabled; an exception goes to the caller.
     void Click();

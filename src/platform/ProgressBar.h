@@ -29,7 +29,6 @@ class TProgressBar {
     int Position() const { return FPosition; }
     void SetMin(int min);
     void SetMax(int max);
-    void SetStep(int step) { FStep = step; }
     void SetPosition(int position);
     // Advances by Step without passing Max.
     void StepIt();

@@ -44,7 +44,6 @@ std::size_t Align4(std::size_t offset)
 
 struct TBlock {
     const std::uint8_t *Data;
-    std::size_t Size;
 
     std::uint16_t Word(std::size_t at) const { return LEToHost16(Data + at); }
     std::uint32_t Long(std::size_t at) const { return LEToHost32(Data + at); }
@@ -161,7 +160,7 @@ TVersionFixedInfo ParseVersionBlock(const std::uint8_t *data, std::size_t size)
     if (size == 0)
         return info;
 
-    const TBlock block{data, size};
+    const TBlock block{data};
     const TNode root = ReadNode(block, 0, size);
     if (root.Key != u"VS_VERSION_INFO")
         Invalid("not a version block");

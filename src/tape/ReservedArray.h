@@ -31,7 +31,6 @@ class ReservedRegion {
     ReservedRegion &operator=(const ReservedRegion &) = delete;
 
     unsigned char *Data() const { return FBase; }
-    size_t Held() const { return FHeld; }
     // Makes the first bytes usable; bytes from the old to the new size read as
     // zero. Raises std::bad_alloc past the memory limit or the reservation.
     void Resize(size_t bytes);

@@ -27,7 +27,6 @@ inline constexpr uint8_t AWSKindEnd = 0x20;
 inline constexpr uint8_t AWSKindFull = 0xA0;
 inline constexpr uint8_t AWSKindTapeMark = 0x40;
 inline constexpr uint8_t AWSKindEndVol = 0xE0;
-inline constexpr uint8_t AWSFlagNoData = 0x40; // tape mark and EndVol
 inline constexpr uint8_t AWSFlagBZip = 0x02;
 inline constexpr uint8_t AWSFlagZLib = 0x01;
 

@@ -7,7 +7,6 @@
 #include "IniFile.h"
 
 #include <climits>
-#include <cstdlib>
 
 std::string VersionFileURL = KELVADOR_VERSION_FILE_URL;
 std::string UpdateIniName;
