@@ -285,7 +285,8 @@ TDumpOutcome BuildDump(TTapeState &state, int32_t index, const TViewFlags &flags
     state.File.Seek(e.Offset);
     size_t len;
     if (state.TapeType == TapeTypeAWS) {
-        const AWSHeader &h = state.Header = ReadAWSHeader(state.File);
+        AWSHeader &h = state.Header;
+        ReadAWSHeader(state.File, h);
         if (h.CurLen == 0)
             return TDumpOutcome::Done;
         len = h.CurLen;

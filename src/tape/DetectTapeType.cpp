@@ -7,14 +7,15 @@ bool ProbeAWS(TapeFile &file)
 {
     try {
         file.Seek(0);
-        const AWSHeader first = ReadAWSHeader(file);
+        AWSHeader first{}, second{};
+        ReadAWSHeader(file, first);
         // Mask $1A: bits $10, $08 and $02; a first block flagged BZip fails.
         if ((first.Flag[0] & 0x1A) != 0 || (first.Flag[1] & 0x7F) != 0)
             throw Exception("AWS Flag Byte Checks Failed - try next");
         if (first.PrevLen != 0)
             throw Exception("AWS Word 1 is Non-Zero - try next");
         file.Seek(6 + static_cast<int64_t>(first.CurLen));
-        const AWSHeader second = ReadAWSHeader(file);
+        ReadAWSHeader(file, second);
         if (second.PrevLen != first.CurLen)
             throw Exception("AWS Headers do not match - try next");
         return true;

@@ -15,7 +15,7 @@ class TRecordLines : public TLineSource {
   public:
     // Line codes: kind in the top byte, a 24-bit value below it.
     enum Kind : uint32_t {
-        KindAWSData = 1, // value: see AWSDataCode
+        KindAWSData = 1, // value: see AWSPart
         KindTapeMark = 2,
         KindEndVol = 3,
         KindEraseGap = 4,
@@ -38,10 +38,6 @@ class TRecordLines : public TLineSource {
     static constexpr uint32_t AWSPartMask = 3;
     static constexpr uint32_t AWSBZipBit = 1u << 18;
     static constexpr uint32_t AWSZLibBit = 1u << 19;
-    static constexpr uint32_t AWSDataCode(uint16_t length, AWSPart part, bool bzip, bool zlib)
-    {
-        return Code(KindAWSData, length | part << AWSPartShift | (bzip ? AWSBZipBit : 0) | (zlib ? AWSZLibBit : 0));
-    }
 
     explicit TRecordLines(const TTapeIndexArray &index) : FIndex(index) {}
 

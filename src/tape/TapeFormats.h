@@ -4,6 +4,7 @@
 #include "EndianUtils.h"
 #include "TapeFile.h"
 
+#include <cstddef>
 #include <cstdint>
 
 // Container type codes.
@@ -37,12 +38,17 @@ inline constexpr uint32_t SIMHEndOfMedium = 0xFFFFFFFFu;
 inline constexpr uint32_t SIMHMarkerMask = 0xFF000000u; // any of these bits: a marker
 inline constexpr uint32_t SIMHValueMask = 0x00FFFFFFu;
 
-// Reads the block header at the file's position.
-inline AWSHeader ReadAWSHeader(TapeFile &file)
+// Reads the block header at the file's position into header. The bytes land
+// in the header as they stand in the file and are decoded in place, which
+// keeps the scan's header read a plain copy.
+inline void ReadAWSHeader(TapeFile &file, AWSHeader &header)
 {
-    unsigned char bytes[sizeof(AWSHeader)];
-    file.Read(bytes, sizeof bytes);
-    return {LEToHost16(bytes), LEToHost16(bytes + 2), {bytes[4], bytes[5]}};
+    auto *bytes = reinterpret_cast<unsigned char *>(&header);
+    file.Read(bytes, sizeof header);
+    const uint16_t curLen = LEToHost16(bytes);
+    const uint16_t prevLen = LEToHost16(bytes + offsetof(AWSHeader, PrevLen));
+    header.CurLen = curLen;
+    header.PrevLen = prevLen;
 }
 
 // Reads the 32-bit word at the file's position.

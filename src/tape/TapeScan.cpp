@@ -19,7 +19,7 @@ namespace {
 void ScanAWS(TTapeState &s, TTapeIndex &e)
 {
     AWSHeader &h = s.Header;
-    h = ReadAWSHeader(s.File);
+    ReadAWSHeader(s.File, h);
 
     TRecordLines::AWSPart part;
     switch (h.Flag[0] & AWSKindMask) {
@@ -41,15 +41,18 @@ void ScanAWS(TTapeState &s, TTapeIndex &e)
         return;
     default: RaiseBlockError(s.TapePosition, h);
     }
+    uint32_t value = h.CurLen | part << TRecordLines::AWSPartShift;
     if (h.Flag[0] & AWSFlagBZip) {
         e.Compressed = true;
         e.BZip = true;
+        value |= TRecordLines::AWSBZipBit;
     }
     if (h.Flag[0] & AWSFlagZLib) {
         e.Compressed = true;
         e.ZLib = true;
+        value |= TRecordLines::AWSZLibBit;
     }
-    s.Lines.AddEntryLine(TRecordLines::AWSDataCode(h.CurLen, part, e.BZip, e.ZLib));
+    s.Lines.AddEntryLine(TRecordLines::Code(TRecordLines::KindAWSData, value));
     // The data is passed over, never read.
     s.File.Seek(s.TapePosition + 6 + h.CurLen);
 }
