@@ -15,7 +15,7 @@ class TRecordLines : public TLineSource {
   public:
     // Line codes: kind in the top byte, a 24-bit value below it.
     enum Kind : uint32_t {
-        KindAWSData = 1, // value: see AWSPart
+        KindAWSData = 1, // value: length, part and compression bits, below
         KindTapeMark = 2,
         KindEndVol = 3,
         KindEraseGap = 4,

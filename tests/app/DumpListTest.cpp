@@ -12,6 +12,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace tapeimage;
@@ -284,6 +285,14 @@ TEST(DumpList, OnlyTheLeftButtonChangesTheSelection)
     QGuiApplication::clipboard()->setText("before");
     QTest::keyClick(&dump, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(ClipboardText(), threeAndFive);
+
+    // A right click while the left button is down on a selected line leaves
+    // the selection to the left button's release.
+    QTest::mousePress(viewport, Qt::LeftButton, {}, at(3));
+    QTest::mouseClick(viewport, Qt::RightButton, {}, at(3));
+    EXPECT_EQ(dump.SelectedText(), threeAndFive);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, at(3));
+    EXPECT_EQ(dump.SelectedText(), WorkedExampleDump[3]);
 
     // The left button still drag-selects.
     drag(Qt::LeftButton, 8, 10);

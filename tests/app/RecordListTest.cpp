@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace tapeimage;
@@ -124,23 +125,28 @@ TEST(RecordList, OnlyTheLeftButtonMovesTheSelection)
     ASSERT_EQ(form.LBDump->Line(1), "Item ID...............0");
     const std::vector<std::string> dumped = dump();
 
-    const std::function<void()> presses[] = {
-        [&] { QTest::mouseClick(viewport, Qt::RightButton, {}, at(4)); },
-        [&] { QTest::mouseClick(viewport, Qt::MiddleButton, {}, at(4)); },
-        [&] { QTest::mouseDClick(viewport, Qt::RightButton, {}, at(4)); },
-        [&] {
-            QTest::mousePress(viewport, Qt::RightButton, {}, at(4));
-            QMouseEvent move(QEvent::MouseMove, at(6), viewport->mapToGlobal(at(6)), Qt::NoButton, Qt::RightButton,
-                             Qt::NoModifier);
-            QApplication::sendEvent(viewport, &move);
-            QTest::mouseRelease(viewport, Qt::RightButton, {}, at(6));
-        },
+    struct Case {
+        const char *name;
+        std::function<void()> act;
     };
-    for (size_t i = 0; i < std::size(presses); ++i) {
-        SCOPED_TRACE(i);
+    const Case cases[] = {
+        {"right", [&] { QTest::mouseClick(viewport, Qt::RightButton, {}, at(4)); }},
+        {"middle", [&] { QTest::mouseClick(viewport, Qt::MiddleButton, {}, at(4)); }},
+        {"right double-click", [&] { QTest::mouseDClick(viewport, Qt::RightButton, {}, at(4)); }},
+        {"right drag",
+         [&] {
+             QTest::mousePress(viewport, Qt::RightButton, {}, at(4));
+             QMouseEvent move(QEvent::MouseMove, at(6), viewport->mapToGlobal(at(6)), Qt::NoButton, Qt::RightButton,
+                              Qt::NoModifier);
+             QApplication::sendEvent(viewport, &move);
+             QTest::mouseRelease(viewport, Qt::RightButton, {}, at(6));
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
         QTest::mouseClick(viewport, Qt::LeftButton, {}, at(0));
         ASSERT_EQ(list.ItemIndex(), 0);
-        presses[i]();
+        c.act();
         EXPECT_EQ(list.ItemIndex(), 0);
         EXPECT_EQ(list.currentIndex().row(), 0);
         EXPECT_EQ(list.selectionModel()->selectedIndexes().size(), 1);

@@ -8,10 +8,6 @@
 
 using namespace tapeimage;
 
-namespace {
-
-} // namespace
-
 TEST(IniFile, MissingFileReadsDefaultsAndFirstWriteMakesIt)
 {
     TempDir dir;
