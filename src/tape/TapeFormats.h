@@ -45,7 +45,7 @@ inline void ReadAWSHeader(TapeFile &file, AWSHeader &header)
 {
     auto *bytes = reinterpret_cast<unsigned char *>(&header);
     file.Read(bytes, sizeof header);
-    const uint16_t curLen = LEToHost16(bytes);
+    const uint16_t curLen = LEToHost16(bytes + offsetof(AWSHeader, CurLen));
     const uint16_t prevLen = LEToHost16(bytes + offsetof(AWSHeader, PrevLen));
     header.CurLen = curLen;
     header.PrevLen = prevLen;
