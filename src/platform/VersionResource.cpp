@@ -1,6 +1,5 @@
 #include "VersionResource.h"
 
-#include "EndianUtils.h"
 #include "Exceptions.h"
 
 #include <QByteArray>
@@ -45,8 +44,9 @@ std::size_t Align4(std::size_t offset)
 struct TBlock {
     const std::uint8_t *Data;
 
-    std::uint16_t Word(std::size_t at) const { return LEToHost16(Data + at); }
-    std::uint32_t Long(std::size_t at) const { return LEToHost32(Data + at); }
+    // Little-endian words, built from their bytes.
+    std::uint16_t Word(std::size_t at) const { return static_cast<std::uint16_t>(Data[at] | Data[at + 1] << 8); }
+    std::uint32_t Long(std::size_t at) const { return Word(at) | static_cast<std::uint32_t>(Word(at + 2)) << 16; }
 };
 
 struct TNode {

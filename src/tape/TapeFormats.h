@@ -38,25 +38,21 @@ inline constexpr uint32_t SIMHEndOfMedium = 0xFFFFFFFFu;
 inline constexpr uint32_t SIMHMarkerMask = 0xFF000000u; // any of these bits: a marker
 inline constexpr uint32_t SIMHValueMask = 0x00FFFFFFu;
 
-// Reads the block header at the file's position into header. The bytes land
-// in the header as they stand in the file and are decoded in place, which
-// keeps the scan's header read a plain copy.
+// Reads the block header at the file's position: its 6 bytes straight into
+// header, then both lengths brought into host order in place.
 inline void ReadAWSHeader(TapeFile &file, AWSHeader &header)
 {
-    auto *bytes = reinterpret_cast<unsigned char *>(&header);
-    file.Read(bytes, sizeof header);
-    const uint16_t curLen = LEToHost16(bytes + offsetof(AWSHeader, CurLen));
-    const uint16_t prevLen = LEToHost16(bytes + offsetof(AWSHeader, PrevLen));
-    header.CurLen = curLen;
-    header.PrevLen = prevLen;
+    file.Read(&header, sizeof header);
+    header.PrevLen = LEToHost16(header.PrevLen);
+    header.CurLen = LEToHost16(header.CurLen);
 }
 
-// Reads the 32-bit word at the file's position.
+// Reads the 32-bit word at the file's position, in host order.
 inline uint32_t ReadSIMHWord(TapeFile &file)
 {
-    unsigned char bytes[4];
-    file.Read(bytes, sizeof bytes);
-    return LEToHost32(bytes);
+    uint32_t word;
+    file.Read(&word, sizeof word);
+    return LEToHost32(word);
 }
 
 // Recognises the container of an open image by its content. Never raises for

@@ -3,20 +3,44 @@
 #include "TapeImageBuilder.h"
 
 #include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 using namespace tapeimage;
 
-TEST(EndianUtils, DecodesLittleEndianWordsFromTheirBytes)
+TEST(EndianUtils, WordsAsReadFromAnImageComeOutInHostOrder)
 {
-    const unsigned char word[4] = {0x50, 0, 0, 0};
-    EXPECT_EQ(LEToHost32(word), 80u);
-    const unsigned char half[2] = {0x00, 0x80};
-    EXPECT_EQ(LEToHost16(half), 32768u);
-    const unsigned char bytes[4] = {0x78, 0x56, 0x34, 0x12};
-    EXPECT_EQ(LEToHost16(bytes), 0x5678u);
-    EXPECT_EQ(LEToHost32(bytes), 0x12345678u);
+    // This host is little-endian: words come back as read, and the swaps
+    // are what a big-endian host would apply.
+    EXPECT_FALSE(IsBigEndian());
+    struct Case {
+        unsigned char bytes[4]; // as they stand in the image
+        uint16_t first16;       // LEToHost16 of the first two bytes
+        uint32_t all32;         // LEToHost32 of all four
+        uint16_t swapped16;     // Swap16 of the first two bytes read as they stand
+        uint32_t swapped32;     // Swap32 of all four read as they stand
+    };
+    const Case cases[] = {
+        {{0x50, 0x00, 0x00, 0x00}, 80, 80, 0x5000, 0x50000000u},
+        {{0x00, 0x80, 0x00, 0x00}, 32768, 32768, 0x0080, 0x00800000u},
+        {{0x78, 0x56, 0x34, 0x12}, 0x5678, 0x12345678u, 0x7856, 0x78563412u},
+        {{0xFE, 0xFF, 0xFF, 0xFF}, 0xFFFE, 0xFFFFFFFEu, 0xFEFF, 0xFEFFFFFFu},
+        {{0x23, 0x01, 0x00, 0xE0}, 0x0123, 0xE0000123u, 0x2301, 0x230100E0u},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.all32));
+        uint16_t half;
+        uint32_t word;
+        std::memcpy(&half, c.bytes, sizeof half);
+        std::memcpy(&word, c.bytes, sizeof word);
+        EXPECT_EQ(LEToHost16(half), c.first16);
+        EXPECT_EQ(LEToHost32(word), c.all32);
+        EXPECT_EQ(Swap16(c.first16), c.swapped16);
+        EXPECT_EQ(Swap32(c.all32), c.swapped32);
+        EXPECT_EQ(Swap16(Swap16(half)), half);
+        EXPECT_EQ(Swap32(Swap32(word)), word);
+    }
 }
 
 TEST(TapeFile, ReadsExactlyAndFailsPastTheEnd)
