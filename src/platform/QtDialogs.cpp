@@ -3,6 +3,10 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QSettings>
+#include <QStandardPaths>
+
+#include <memory>
 
 namespace {
 
@@ -15,6 +19,23 @@ QString Title()
 {
     return QCoreApplication::applicationName();
 }
+
+// Qt's file dialog stores its history, last folder, view and sidebar in the
+// user's QtProject.conf when it is destroyed, even after a cancel. The
+// program writes no settings but its own two files, so the dialog is
+// destroyed while Qt's per-user settings point into "/dev/null", where no
+// folder or file can be made: the store fails quietly. Qt's per-user folder
+// is pointed back right after, so nothing else changes; the dialog still
+// reads what other programs stored there when it is made.
+struct TDeleteWithoutStoring {
+    void operator()(QFileDialog *dialog) const
+    {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
+        delete dialog;
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+    }
+};
 
 } // namespace
 
@@ -58,18 +79,21 @@ void TQtDialogs::ShowException(const std::string &message)
 std::optional<std::string> TQtDialogs::OpenFile(const std::string &initialDir, const std::string &filter,
                                                 const std::string &defaultExt)
 {
-    QFileDialog dialog(QApplication::activeWindow());
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setViewMode(QFileDialog::Detail);
-    dialog.setNameFilters(ConvertFilter(filter));
+    const std::unique_ptr<QFileDialog, TDeleteWithoutStoring> dialog(new QFileDialog(QApplication::activeWindow()));
+    // A desktop's own dialog keeps its state and recent folders in the
+    // desktop's settings; Qt's own is kept from storing anything (above).
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setViewMode(QFileDialog::Detail);
+    dialog->setNameFilters(ConvertFilter(filter));
     QString suffix = FromLocal(defaultExt);
     if (suffix.startsWith('.'))
         suffix.remove(0, 1);
-    dialog.setDefaultSuffix(suffix);
+    dialog->setDefaultSuffix(suffix);
     if (!initialDir.empty())
-        dialog.setDirectory(FromLocal(initialDir));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        dialog->setDirectory(FromLocal(initialDir));
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return std::nullopt;
-    return dialog.selectedFiles().constFirst().toLocal8Bit().toStdString();
+    return dialog->selectedFiles().constFirst().toLocal8Bit().toStdString();
 }

@@ -1,8 +1,15 @@
 #include "AsUser.h"
 #include "FormFixture.h"
+#include "QtDialogs.h"
 #include "TestFiles.h"
 
+#include <QApplication>
+#include <QFileDialog>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTimer>
 #include <QWindow>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace tapeimage;
@@ -55,6 +62,61 @@ void ExpectClosingState(TMainForm &form)
     EXPECT_FALSE(form.Progre1->Visible());
     EXPECT_EQ(form.LBDump->Count(), 0);
     EXPECT_EQ(ScreenCursor(), TCursor::crDefault);
+}
+
+// HOME and XDG_CONFIG_HOME pointed at a folder of the test's, as for a new
+// user, and put back afterwards.
+class THomeScope {
+  public:
+    explicit THomeScope(const std::string &folder) : FHome(qgetenv("HOME")), FConfig(qgetenv("XDG_CONFIG_HOME"))
+    {
+        Point(folder.c_str(), folder.c_str());
+    }
+    ~THomeScope() { Point(FHome, FConfig); }
+
+  private:
+    static void Point(const QByteArray &home, const QByteArray &config)
+    {
+        qputenv("HOME", home);
+        qputenv("XDG_CONFIG_HOME", config);
+        // Qt fixes its per-user settings folder at first use; follow the
+        // environment as a new process would.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+    }
+    QByteArray FHome, FConfig;
+};
+
+// Everything below folder, as paths relative to it.
+std::vector<std::string> Contents(const std::string &folder)
+{
+    std::vector<std::string> found;
+    for (const auto &entry : fs::recursive_directory_iterator(folder))
+        found.push_back(fs::relative(entry.path(), folder).string());
+    return found;
+}
+
+// The open file dialog on the screen, if any.
+QFileDialog *ShownFileDialog()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (auto *dialog = qobject_cast<QFileDialog *>(widget); dialog && dialog->isVisible())
+            return dialog;
+    return nullptr;
+}
+
+// Runs answer on the open dialog as soon as it is up, from inside its loop.
+void AnswerTheDialog(const std::function<void(QFileDialog &)> &answer)
+{
+    auto *poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, answer] {
+        if (QFileDialog *dialog = ShownFileDialog()) {
+            poll->stop();
+            poll->deleteLater();
+            answer(*dialog);
+        }
+    });
+    poll->start(10);
 }
 
 } // namespace
@@ -181,6 +243,66 @@ TEST(OpenCommand, CaptionShowsTheFileNameAsItIs)
         EXPECT_EQ(fixture.Lines().size(), 2u);
         EXPECT_EQ(form.windowHandle()->title().toStdString(), "Kelvador - " + path);
     }
+}
+
+TEST(OpenCommand, ScanStepAndLogLineOfTheWindowShowInTheList)
+{
+    TFormFixture fixture;
+    TMainForm &form = fixture.Create();
+    fixture.Open(fixture.Image("a.tap", SimhImage()));
+    // The image's first record once more, as the entry after its tape mark.
+    form.Tape.File.Seek(0);
+    int32_t index = form.Tape.IndexCount;
+    form.ScanTapeEntry(index);
+    EXPECT_EQ(index, 3);
+    form.AddLogLine("Error: Read past end of file");
+    EXPECT_EQ(fixture.Lines(),
+              (std::vector<std::string>{" B.....0 F...1 R.....1 L.80", "-------TAPE MARK-------",
+                                        " B.....2 F...2 R.....1 L.80", "Error: Read past end of file"}));
+}
+
+TEST(OpenCommand, TheDialogStoresNothingOfItsOwn)
+{
+    TQtDialogs qtDialogs;
+    TFormFixture fixture;
+    const std::string home = fixture.Dir.File("home");
+    fs::create_directory(home);
+    THomeScope scope(home);
+    // Left to itself, Qt's file dialog stores its state in the user's
+    // folder when it goes; so this folder is where a fault would show.
+    delete new QFileDialog;
+    ASSERT_FALSE(Contents(home).empty());
+    fs::remove_all(home);
+    fs::create_directory(home);
+
+    TMainForm &form = fixture.Create();
+    const std::string ini = ReadAll(fixture.Program + "Kelvador.INI");
+    ASSERT_NE(ini.find(fixture.Program), std::string::npos) << ini;
+    const std::string ctl = fixture.Program + "Kelvador.CTL";
+    SetDialogs(&qtDialogs);
+
+    QString shown;
+    AnswerTheDialog([&](QFileDialog &dialog) {
+        shown = dialog.directory().absolutePath() + "/";
+        dialog.reject();
+    });
+    form.MIOpen->Action()->trigger();
+    EXPECT_EQ(shown.toStdString(), fixture.Program);
+    EXPECT_TRUE(fixture.Lines().empty());
+    EXPECT_FALSE(fs::exists(ctl));
+    EXPECT_EQ(Contents(home), std::vector<std::string>{});
+
+    const std::string image = fixture.Image("chosen.tap", SimhImage());
+    AnswerTheDialog([&](QFileDialog &dialog) {
+        dialog.selectFile(QString::fromStdString(image));
+        static_cast<QDialog &>(dialog).accept(); // the Open button
+    });
+    form.MIOpen->Action()->trigger();
+    EXPECT_EQ(fixture.Lines(), (std::vector<std::string>{" B.....0 F...1 R.....1 L.80", "-------TAPE MARK-------"}));
+    EXPECT_EQ(ReadAll(ctl), fixture.Dir.Path() + "/\n");
+    EXPECT_EQ(ReadAll(fixture.Program + "Kelvador.INI"), ini);
+    EXPECT_EQ(Contents(home), std::vector<std::string>{});
+    SetDialogs(&fixture.Boxes);
 }
 
 TEST(OpenCommand, ViewCommandsFlipOneMarkAndFlagAndEmptyTheDump)
