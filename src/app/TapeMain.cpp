@@ -382,6 +382,18 @@ void TMainForm::MIUpdateClick()
     CheckForUpdate("Kelvador", BuildDateText());
 }
 
+void TMainForm::ScanTapeEntry(int32_t &index)
+{
+    ::ScanTapeEntry(Tape, index);
+    LBLog->LinesChanged();
+}
+
+void TMainForm::AddLogLine(const std::string &text)
+{
+    Tape.AddLogLine(text);
+    LBLog->LinesChanged();
+}
+
 void TMainForm::DumpRecord(int32_t Index)
 {
     TTextLines &lines = FDumpLines[LBDump->Model()->Source() == &FDumpLines[0] ? 1 : 0];

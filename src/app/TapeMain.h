@@ -83,6 +83,10 @@ class TMainForm : public QMainWindow {
     void MIAboutClick();
     void MIUpdateClick();
 
+    // Operations on the window, delegating to the core: one scan step, and
+    // one line appended to LBLog.
+    void ScanTapeEntry(int32_t &index);
+    void AddLogLine(const std::string &text);
     // Dumps the entry Index into LBDump, through the core.
     void DumpRecord(int32_t Index);
 
